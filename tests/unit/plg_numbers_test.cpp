@@ -1,0 +1,149 @@
+#include "plg/numbers.hpp"
+#include "plg/text_input.hpp"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+
+namespace {
+
+struct RealCase {
+    const char *text;
+    double value;   // expected value (compared after rounding to the reader's type)
+    std::size_t end; // reading position afterwards
+};
+
+TEST(ReadReal, DecimalNotationOnly) {
+    const RealCase cases[] = {
+        {"1.5", 1.5, 3},         {"  -2.25x", -2.25, 7},   {"+3", 3, 2},
+        {".5", 0.5, 2},          {"5.", 5, 2},             {"1e3", 1000, 3},
+        {"1E-2z", 0.01, 4},      {"1e", 1, 1},             {"1.5e+", 1.5, 3},
+        {"2e-x", 2, 1},          {"7cm", 7, 1},            {"0x10", 0, 1},
+        {"1,5", 1, 1},           {"\t\n 4", 4, 4},         {"-0", -0.0, 2},
+    };
+    for (const auto &c : cases) {
+        plg::LineCursor cursor(c.text);
+        auto value = plg::read_real<double>(cursor);
+        ASSERT_TRUE(value) << c.text;
+        EXPECT_EQ(*value, c.value) << c.text;
+        EXPECT_EQ(cursor.position(), c.end) << c.text;
+    }
+}
+
+TEST(ReadReal, NoNumberGivesNothing) {
+    for (const char *text : {"", "   ", "abc", "inf", "nan", "-", "+.", ".", "e5", "- 1"}) {
+        plg::LineCursor cursor(text);
+        EXPECT_FALSE(plg::read_real<float>(cursor)) << text;
+    }
+}
+
+TEST(ReadReal, SingleIsRoundedOnceFromTheText) {
+    // Rounding the text to double and then to float would give the wrong
+    // neighbour for this value; reading straight to float gives the right one.
+    const char *text = "1.00000005960464477539062500001";
+    plg::LineCursor cursor(text);
+    EXPECT_EQ(*plg::read_real<float>(cursor), std::nextafter(1.0f, 2.0f));
+    EXPECT_NE(static_cast<float>(std::stod(text)), std::nextafter(1.0f, 2.0f));
+
+    plg::LineCursor tenth("0.1");
+    EXPECT_EQ(*plg::read_real<float>(tenth), 0.1f);
+    plg::LineCursor tenth_double("0.1");
+    EXPECT_EQ(*plg::read_real<double>(tenth_double), 0.1);
+}
+
+TEST(ReadReal, OutOfRangeGoesToInfinityOrZero) {
+    struct {
+        const char *text;
+        float value;
+    } cases[] = {{"1e39", std::numeric_limits<float>::infinity()},
+                 {"-1e39", -std::numeric_limits<float>::infinity()},
+                 {"123456789e999999999999", std::numeric_limits<float>::infinity()},
+                 {"1e-50", 0.0f},
+                 {"0.0000000000000000000000000000000000000000000001", 0.0f},
+                 {"1e-40", 1e-40f}};
+    for (const auto &c : cases) {
+        plg::LineCursor cursor(c.text);
+        EXPECT_EQ(*plg::read_real<float>(cursor), c.value) << c.text;
+    }
+}
+
+TEST(ReadDecimal, SignAndDigits) {
+    struct {
+        const char *text;
+        std::int64_t value;
+        std::size_t end;
+    } cases[] = {{"42", 42, 2}, {" -7,", -7, 3}, {"+5", 5, 2}, {"012", 12, 3}, {"0x1A", 0, 1},
+                 {"65537", 65537, 5}};
+    for (const auto &c : cases) {
+        plg::LineCursor cursor(c.text);
+        auto value = plg::read_decimal(cursor);
+        ASSERT_TRUE(value) << c.text;
+        EXPECT_EQ(*value, c.value) << c.text;
+        EXPECT_EQ(cursor.position(), c.end) << c.text;
+    }
+    for (const char *text : {"", " x", "-", "+ 1", "-x"}) {
+        plg::LineCursor cursor(text);
+        EXPECT_FALSE(plg::read_decimal(cursor)) << text;
+        EXPECT_EQ(cursor.position(), 0u) << text;
+    }
+}
+
+TEST(ReadAutoBase, PrefixChoosesTheBase) {
+    struct {
+        const char *text;
+        std::int16_t low16;
+        std::size_t end;
+    } cases[] = {
+        {"17", 17, 2},       {"0x11", 17, 4},   {"0X1f", 31, 4},  {"021", 17, 3},
+        {"010", 8, 3},       {"08", 0, 1},      {"0", 0, 1},      {" -3 ", -3, 3},
+        {"+0x10", 16, 5},    {"0xg", 0, 1},     {"09", 0, 1},     {"65553", 17, 5},
+        {"-1", -1, 2},       {"0x10011", 17, 7}, {"99999999999999999999999", -1, 23},
+    };
+    for (const auto &c : cases) {
+        plg::LineCursor cursor(c.text);
+        auto value = plg::read_auto_base(cursor);
+        ASSERT_TRUE(value) << c.text;
+        EXPECT_EQ(plg::low16(*value), c.low16) << c.text;
+        EXPECT_EQ(cursor.position(), c.end) << c.text;
+    }
+}
+
+TEST(ReadAutoBase, NoNumberStaysPut) {
+    for (const char *text : {"", "  ", "x", "-", " ,5", "- 5"}) {
+        plg::LineCursor cursor(text);
+        EXPECT_FALSE(plg::read_auto_base(cursor)) << text;
+        EXPECT_EQ(cursor.position(), 0u) << text;
+    }
+    plg::LineCursor unsigned_only("-3 0");
+    EXPECT_FALSE(plg::read_auto_base(unsigned_only, false));
+    EXPECT_EQ(unsigned_only.position(), 0u);
+}
+
+TEST(ReadAutoBase, EighteenDigitsWrapExactly) {
+    // The low 16 bits of a number far wider than 64 bits are still its own.
+    // 2^70 + 17 = 1180591620717411303441
+    plg::LineCursor cursor("1180591620717411303441");
+    EXPECT_EQ(plg::low16(*plg::read_auto_base(cursor)), 17);
+}
+
+TEST(ReadFromStream, NumbersAcrossBlocksAndFilteredBytes) {
+    std::string text = "  1.5\r\n-2e1\r 0x1F\x1A 99";
+    plg::MemorySource source(text);
+    plg::TextReader reader(source);
+    EXPECT_EQ(*plg::read_real<double>(reader), 1.5);
+    EXPECT_EQ(*plg::read_real<double>(reader), -20.0);
+    EXPECT_EQ(plg::low16(*plg::read_auto_base(reader)), 31);
+    EXPECT_FALSE(plg::read_decimal(reader));
+    EXPECT_TRUE(reader.at_end());
+}
+
+TEST(RealArgument, ReadsTheLeadingNumber) {
+    EXPECT_EQ(*plg::real_argument<float>("2.5"), 2.5f);
+    EXPECT_EQ(*plg::real_argument<double>("2.5e1"), 25.0);
+    EXPECT_EQ(*plg::real_argument<double>("7cm"), 7.0);
+    EXPECT_FALSE(plg::real_argument<float>("abc"));
+    EXPECT_FALSE(plg::real_argument<float>(""));
+}
+
+} // namespace

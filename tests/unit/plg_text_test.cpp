@@ -1,0 +1,97 @@
+#include "plg/text_input.hpp"
+#include "plg/text_output.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string &text) {
+    plg::MemorySource source(text);
+    plg::TextReader reader(source);
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.read_line(line))
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(TextReader, DosRulesOnInput) {
+    using L = std::vector<std::string>;
+    EXPECT_EQ(lines_of(""), L{});
+    EXPECT_EQ(lines_of("a\r\nb\r\n"), (L{"a", "b"}));
+    EXPECT_EQ(lines_of("a\rb\r\r\nc"), (L{"ab", "c"}));
+    EXPECT_EQ(lines_of("last"), L{"last"});
+    EXPECT_EQ(lines_of("\n\n"), (L{"", ""}));
+    EXPECT_EQ(lines_of("one\ntw\x1Ao\nthree\n"), (L{"one", "tw"}));
+    EXPECT_EQ(lines_of("\x1A" "after"), L{});
+    EXPECT_EQ(lines_of(std::string("n\0l\n", 4)), L{std::string("n\0l", 3)});
+}
+
+TEST(TextReader, LongLinesAreWhole) {
+    std::string longline(300000, 'x');
+    auto lines = lines_of(longline + "\r\n" + longline);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], longline);
+    EXPECT_EQ(lines[1], longline);
+}
+
+TEST(TextReader, NoLineLeavesTheBufferAsItWas) {
+    plg::MemorySource source("only\n");
+    plg::TextReader reader(source);
+    std::string line;
+    ASSERT_TRUE(reader.read_line(line));
+    EXPECT_FALSE(reader.read_line(line));
+    EXPECT_EQ(line, "only");
+}
+
+TEST(TextReader, ChunksLikeFgets) {
+    plg::MemorySource source("abcdef\r\ng\n\nlast");
+    plg::TextReader reader(source);
+    std::string chunk;
+    std::vector<std::string> chunks;
+    while (reader.read_chunk(chunk, 4))
+        chunks.push_back(chunk);
+    EXPECT_EQ(chunks, (std::vector<std::string>{"abcd", "ef\n", "g\n", "\n", "last"}));
+}
+
+TEST(TextReader, RewindStartsAgain) {
+    plg::MemorySource source("1 2\r\n");
+    plg::TextReader reader(source);
+    std::string line;
+    reader.read_line(line);
+    ASSERT_TRUE(reader.rewind());
+    ASSERT_TRUE(reader.read_line(line));
+    EXPECT_EQ(line, "1 2");
+}
+
+TEST(TextWriter, LineFeedsBecomeCrLf) {
+    plg::StringSink sink;
+    {
+        plg::TextWriter out(sink);
+        out << "a\nb" << '\n' << -12 << ' ' << 7L << "\n\n";
+    }
+    EXPECT_EQ(sink.text, "a\r\nb\r\n-12 7\r\n\r\n");
+}
+
+class FailingSink : public plg::ByteSink {
+  public:
+    bool write(const char *, std::size_t) override {
+        errno = ENOSPC;
+        return false;
+    }
+};
+
+TEST(TextWriter, AFailedWriteIsRemembered) {
+    FailingSink sink;
+    plg::TextWriter out(sink);
+    out << "x\n";
+    EXPECT_FALSE(out.flush());
+    EXPECT_TRUE(out.failed());
+    EXPECT_EQ(out.error_number(), ENOSPC);
+    out << "more";
+    EXPECT_FALSE(out.flush());
+}
+
+} // namespace
