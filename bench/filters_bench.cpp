@@ -74,8 +74,8 @@ void append_polygons(std::string &text, Numbers &numbers, int vertices, int poly
 
 std::string make_srf(int vertices, int polygons) {
     Numbers numbers;
-    std::string text = "* generated surface\nbench\nsurface\n1 " + std::to_string(vertices) +
-                       ' ' + std::to_string(polygons) + " 4 1\nskipped line\n";
+    std::string text = "* generated surface\nbench\nsurface\n1 " + std::to_string(vertices) + ' ' +
+                       std::to_string(polygons) + " 4 1\nskipped line\n";
     append_vertices(text, numbers, vertices);
     text += "* polygons\n";
     append_polygons(text, numbers, vertices, polygons, true);
@@ -138,8 +138,7 @@ double best_conversion_time(const Filter &filter, const std::string &input) {
 
 // Runs the filter's program on `input` (through a file, output to /dev/null)
 // and returns its peak resident memory in KiB, or -1 when it could not run.
-long peak_memory_kib(const std::string &program, const Filter &filter,
-                     const std::string &input) {
+long peak_memory_kib(const std::string &program, const Filter &filter, const std::string &input) {
     char path[] = "/tmp/filters_bench_XXXXXX";
     int fd = mkstemp(path);
     if (fd < 0 || write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
@@ -161,8 +160,7 @@ long peak_memory_kib(const std::string &program, const Filter &filter,
     if (spawned == 0) {
         int status = 0;
         struct rusage usage {};
-        if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) &&
-            WEXITSTATUS(status) == 0)
+        if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
             peak = usage.ru_maxrss;
     }
     unlink(path);

@@ -15,8 +15,7 @@
 namespace {
 
 // Every polygon gets cosine shading in colour 5: 0x15A8.
-constexpr std::uint16_t shd_surface_code =
-    plg::compose_surface_code(plg::Shading::cosine, 5, 0xA8);
+constexpr std::uint16_t shd_surface_code = plg::compose_surface_code(plg::Shading::cosine, 5, 0xA8);
 constexpr std::size_t index_table_size = 100;
 
 struct Settings {
@@ -47,7 +46,9 @@ Settings read_command_line(const plg::Arguments &args) {
 }
 
 // Every line of an SHD file is data; there are no comment lines.
-bool read_shd_line(plg::TextReader &in, std::string &line) { return in.read_line(line); }
+bool read_shd_line(plg::TextReader &in, std::string &line) {
+    return in.read_line(line);
+}
 
 struct ShdCounts {
     int vertices;

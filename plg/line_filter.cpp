@@ -76,14 +76,14 @@ int read_polygon_vertex_count(LineCursor &fields, int polygon) {
     const int count = read_polygon_field(fields);
     if (count < 0)
         throw FilterInputError("polygon " + std::to_string(polygon) +
-                                   " announces a negative vertex count (" +
-                                   std::to_string(count) + ")",
+                                   " announces a negative vertex count (" + std::to_string(count) +
+                                   ")",
                                bad_input_status);
     return count;
 }
 
-void write_polygon_lines(TextWriter &out, std::uint16_t code,
-                         std::span<const std::int16_t> indices, bool twin) {
+void write_polygon_lines(TextWriter &out, std::uint16_t code, std::span<const std::int16_t> indices,
+                         bool twin) {
     const int count = static_cast<int>(indices.size());
     write_polygon_start_hex(out, code, count);
     for (std::int16_t index : indices)

@@ -93,7 +93,7 @@ inline std::int16_t read_polygon_index(LineCursor &fields) {
 }
 
 // "0xCODE n i1 ... in"; with `twin`, then the same line with the indices reversed.
-void write_polygon_lines(TextWriter &out, std::uint16_t code,
-                         std::span<const std::int16_t> indices, bool twin);
+void write_polygon_lines(TextWriter &out, std::uint16_t code, std::span<const std::int16_t> indices,
+                         bool twin);
 
 } // namespace plg
