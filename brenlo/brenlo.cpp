@@ -1,0 +1,108 @@
+#include "brenlo/brenlo.hpp"
+
+#include "plg/line_filter.hpp"
+#include "plg/numbers.hpp"
+#include "plg/plg_writer.hpp"
+#include "plg/surface_code.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace {
+
+// Every polygon gets cosine shading in colour 5: 0x15A8.
+constexpr std::uint16_t shd_surface_code = plg::compose_surface_code(plg::Shading::cosine, 5, 0xA8);
+constexpr std::size_t index_table_size = 100;
+
+struct Settings {
+    bool twins = false;
+    float scale = 1;
+    std::string name = "surf";
+};
+
+// Leading arguments that begin with '-' are options; the first one that does
+// not ends them, so a later "-d" is the name. Any option whose second
+// character is 'd' asks for twins; every other one is ignored silently.
+Settings read_command_line(const plg::Arguments &args) {
+    Settings settings;
+    std::size_t first_positional = 0;
+    for (; first_positional < args.size(); ++first_positional) {
+        const std::string &arg = args[first_positional];
+        if (arg.empty() || arg.front() != '-')
+            break;
+        if (arg.size() >= 2 && arg[1] == 'd')
+            settings.twins = true;
+    }
+    const std::size_t positional = args.size() - first_positional;
+    if (positional >= 1)
+        settings.scale = plg::real_argument<float>(args[first_positional]).value_or(0.0f);
+    if (positional >= 2)
+        settings.name = args[first_positional + 1];
+    return settings;
+}
+
+// Every line of an SHD file is data; there are no comment lines.
+bool read_shd_line(plg::TextReader &in, std::string &line) {
+    return in.read_line(line);
+}
+
+struct ShdCounts {
+    int vertices;
+    int polygons;
+};
+
+// Line 1: two decimal counts, each taken to 16 bits.
+ShdCounts parse_count_line(std::string_view line) {
+    plg::LineCursor fields(line);
+    std::optional<std::int64_t> vertices = plg::read_decimal(fields);
+    std::optional<std::int64_t> polygons = vertices ? plg::read_decimal(fields) : std::nullopt;
+    if (!polygons)
+        throw plg::FilterInputError("the count line holds fewer than two numbers",
+                                    plg::bad_input_status);
+    return {plg::low16(*vertices), plg::low16(*polygons)};
+}
+
+// "n i1 ... in", with no colour. Only the first 100 indices fit the fixed
+// table; the rest of a longer line stays unread.
+void convert_shd_polygon(std::string_view line, int number, bool twins, plg::TextWriter &out) {
+    std::array<std::int16_t, index_table_size> table;
+    plg::LineCursor fields(line);
+    const int count = plg::read_polygon_vertex_count(fields, number);
+    const std::size_t stored = std::min(static_cast<std::size_t>(count), table.size());
+    for (std::size_t i = 0; i < stored; ++i)
+        table[i] = plg::read_polygon_index(fields);
+    plg::write_polygon_lines(out, shd_surface_code, std::span(table.data(), stored), twins);
+}
+
+int convert_shd(const Settings &settings, plg::Streams streams) {
+    plg::FilterLines lines(streams.in, read_shd_line);
+    const ShdCounts counts = parse_count_line(lines.next({"the count line"}));
+    plg::require_not_negative(counts.vertices, "vertex count");
+    plg::require_not_negative(counts.polygons, "polygon count");
+    plg::write_header(streams.out, settings.name, counts.vertices,
+                      plg::header_polygon_count(counts.polygons, settings.twins));
+
+    lines.next({"line", 2});
+    plg::convert_vertex_lines(lines, counts.vertices, settings.scale, streams.out);
+    for (int i = 1; i <= counts.polygons; ++i)
+        convert_shd_polygon(lines.next({"polygon", i, counts.polygons}), i, settings.twins,
+                            streams.out);
+    return 0;
+}
+
+} // namespace
+
+int run_brenlo(const plg::Arguments &args, plg::Streams streams) {
+    const Settings settings = read_command_line(args);
+    streams.out << "# Created by BRENLO\n";
+    try {
+        return convert_shd(settings, streams);
+    } catch (const plg::FilterInputError &error) {
+        streams.err << "brenlo: " << error.what() << '\n';
+        return error.status();
+    }
+}

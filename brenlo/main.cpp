@@ -1,0 +1,5 @@
+#include "brenlo/brenlo.hpp"
+
+int main(int argc, char **argv) {
+    return plg::run_on_standard_streams(argc, argv, "brenlo", run_brenlo);
+}

@@ -1,0 +1,99 @@
+// What the two line-by-line filters, tuvara (SRF) and brenlo (SHD), share:
+// reading the announced lines one at a time with the end of the input noticed,
+// converting a vertex line, reading the integer fields of a polygon line, and
+// writing a polygon line with its reversed twin. Everything in which the two
+// formats differ stays in the tools' own files.
+#pragma once
+
+#include "plg/numbers.hpp"
+#include "plg/text_input.hpp"
+#include "plg/text_output.hpp"
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace plg {
+
+// Exit status for input that a filter cannot convert as it stands.
+constexpr int bad_input_status = 2;
+// Exit status for a scaled coordinate that is not finite or does not fit 32 bits.
+constexpr int coordinate_range_status = 3;
+
+// Input that ends the run. The message says what was being read; the filter
+// writes it after its own name and ends with `status()`.
+class FilterInputError : public std::runtime_error {
+  public:
+    FilterInputError(const std::string &message, int status)
+        : std::runtime_error(message), status_(status) {}
+    int status() const { return status_; }
+
+  private:
+    int status_;
+};
+
+// What a line holds, for messages: "the count line", "line 2", "vertex 3 of 8".
+// Numbers count from 1; 0 leaves the number (or the "of" part) out.
+struct LineItem {
+    const char *kind;
+    int number = 0;
+    int count = 0;
+};
+std::string describe(const LineItem &item);
+
+// Reads one line into `line`; false when the input has ended.
+using LineReader = bool (*)(TextReader &in, std::string &line);
+
+// The input of a filter, one line at a time, in one buffer that grows to the
+// longest line: lines of any length are read whole.
+class FilterLines {
+  public:
+    FilterLines(TextReader &in, LineReader read) : in_(in), read_(read) {}
+    // The next line. Throws FilterInputError ("the input ends before ...") when
+    // the input has ended first.
+    std::string_view next(const LineItem &item);
+
+  private:
+    TextReader &in_;
+    LineReader read_;
+    std::string line_;
+};
+
+// Reads and drops `count` lines, named `kind` in messages.
+void skip_lines(FilterLines &lines, const char *kind, int count);
+
+// Reads `count` vertex lines of three reals each and writes each as an integer
+// vertex: the exact product with the scale, rounded down.
+void convert_vertex_lines(FilterLines &lines, int count, float scale, TextWriter &out);
+
+// A count of the count line, which must not be negative; `what` names it.
+void require_not_negative(int value, const char *what);
+
+// The polygon count of the header: `polygons`, doubled when every polygon is
+// written with a twin. Throws when the doubled count does not fit 16 bits.
+int header_polygon_count(int polygons, bool twins);
+
+// An integer field of a polygon line: automatic base ("0x" hexadecimal, leading
+// "0" octal, else decimal), optional sign, low 16 bits. A field without a
+// number reads as 0 and leaves the cursor where it was.
+inline std::int16_t read_polygon_field(LineCursor &fields) {
+    return low16(read_auto_base(fields, true).value_or(0));
+}
+
+// The vertex count at the start of a polygon line (a polygon field). Throws
+// when it is negative; `polygon` is the polygon's number, for the message.
+int read_polygon_vertex_count(LineCursor &fields, int polygon);
+
+// A vertex index of a polygon line as PLG numbers it: the field minus 1, kept
+// to 16 bits as the index table holds it.
+inline std::int16_t read_polygon_index(LineCursor &fields) {
+    return static_cast<std::int16_t>(read_polygon_field(fields) - 1);
+}
+
+// "0xCODE n i1 ... in"; with `twin`, then the same line with the indices reversed.
+void write_polygon_lines(TextWriter &out, std::uint16_t code, std::span<const std::int16_t> indices,
+                         bool twin);
+
+} // namespace plg

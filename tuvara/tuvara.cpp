@@ -1,0 +1,145 @@
+#include "tuvara/tuvara.hpp"
+
+#include "plg/line_filter.hpp"
+#include "plg/numbers.hpp"
+#include "plg/plg_writer.hpp"
+#include "plg/surface_code.hpp"
+
+#include <cstdint>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr unsigned srf_surface_parameter = 0xA8;
+constexpr int exit_out_of_memory = 1;
+
+struct Settings {
+    float scale = 1;
+    std::string name = "surf";
+};
+
+// Both arguments go by position; there are no options.
+Settings read_command_line(const plg::Arguments &args) {
+    Settings settings;
+    if (args.size() >= 1)
+        settings.scale = plg::real_argument<float>(args[0]).value_or(0.0f);
+    if (args.size() >= 2)
+        settings.name = args[1];
+    return settings;
+}
+
+// A line whose first character is '*' is a comment wherever it stands and
+// counts as no line; one with blanks before the '*' is data.
+bool read_srf_line(plg::TextReader &in, std::string &line) {
+    while (in.read_line(line))
+        if (line.empty() || line.front() != '*')
+            return true;
+    return false;
+}
+
+struct SrfCounts {
+    int skip;
+    int vertices;
+    int polygons;
+    int max_polygon_size;
+    int sides;
+};
+
+// Line 3: five decimal counts, each taken to 16 bits.
+SrfCounts parse_count_line(std::string_view line) {
+    plg::LineCursor fields(line);
+    int values[5];
+    for (int &value : values) {
+        std::optional<std::int64_t> number = plg::read_decimal(fields);
+        if (!number)
+            throw plg::FilterInputError("the count line holds fewer than five numbers",
+                                        plg::bad_input_status);
+        value = plg::low16(*number);
+    }
+    return {values[0], values[1], values[2], values[3], values[4]};
+}
+
+// The sides value says whether the surface is double-sided: 2 writes every
+// polygon twice, 1 once.
+bool twins_for_sides(int sides) {
+    if (sides != 1 && sides != 2)
+        throw plg::FilterInputError("the sides value is " + std::to_string(sides) +
+                                        "; it must be 1 or 2",
+                                    plg::bad_input_status);
+    return sides == 2;
+}
+
+// The index table is sized by the file. A maximum polygon size of zero or less
+// gets no table, just as an allocation that fails.
+bool allocate_index_table(std::vector<std::int16_t> &table, int max_polygon_size) {
+    if (max_polygon_size <= 0)
+        return false;
+    try {
+        table.reserve(static_cast<std::size_t>(max_polygon_size));
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return true;
+}
+
+// Cosine shading with the low four bits of the polygon's own colour number.
+std::uint16_t srf_surface_code(std::int16_t colour) {
+    return plg::compose_surface_code(plg::Shading::cosine, static_cast<std::uint16_t>(colour),
+                                     srf_surface_parameter);
+}
+
+// "n m i1 ... in". A polygon larger than the maximum polygon size is still
+// written whole: the table grows, bounded by a 16-bit count.
+void convert_srf_polygon(std::string_view line, int number, std::vector<std::int16_t> &table,
+                         bool twins, plg::TextWriter &out) {
+    plg::LineCursor fields(line);
+    const int count = plg::read_polygon_vertex_count(fields, number);
+    const std::int16_t colour = plg::read_polygon_field(fields);
+    table.resize(static_cast<std::size_t>(count));
+    for (std::int16_t &index : table)
+        index = plg::read_polygon_index(fields);
+    plg::write_polygon_lines(out, srf_surface_code(colour), table, twins);
+}
+
+int convert_srf(const Settings &settings, plg::Streams streams) {
+    plg::FilterLines lines(streams.in, read_srf_line);
+    lines.next({"line", 1});
+    lines.next({"line", 2});
+    const SrfCounts counts = parse_count_line(lines.next({"the count line"}));
+
+    std::vector<std::int16_t> table;
+    if (!allocate_index_table(table, counts.max_polygon_size)) {
+        streams.err << "Couldn't allocate memory\n";
+        return exit_out_of_memory;
+    }
+
+    plg::require_not_negative(counts.skip, "skip count");
+    plg::require_not_negative(counts.vertices, "vertex count");
+    plg::require_not_negative(counts.polygons, "polygon count");
+    const bool twins = twins_for_sides(counts.sides);
+    plg::write_header(streams.out, settings.name, counts.vertices,
+                      plg::header_polygon_count(counts.polygons, twins));
+
+    plg::skip_lines(lines, "skipped line", counts.skip);
+    plg::convert_vertex_lines(lines, counts.vertices, settings.scale, streams.out);
+    for (int i = 1; i <= counts.polygons; ++i)
+        convert_srf_polygon(lines.next({"polygon", i, counts.polygons}), i, table, twins,
+                            streams.out);
+    return 0;
+}
+
+} // namespace
+
+int run_tuvara(const plg::Arguments &args, plg::Streams streams) {
+    const Settings settings = read_command_line(args);
+    streams.out << "# Created by TUVARA\n";
+    try {
+        return convert_srf(settings, streams);
+    } catch (const plg::FilterInputError &error) {
+        streams.err << "tuvara: " << error.what() << '\n';
+        return error.status();
+    }
+}
