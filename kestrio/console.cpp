@@ -1,0 +1,122 @@
+#include "kestrio/console.hpp"
+
+#include "plg/numbers.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <termios.h>
+#include <unistd.h>
+
+namespace kestrio {
+
+namespace {
+
+// The terminal mode to put back if a signal ends the program while a key is
+// awaited, so that the shell is not left without echo.
+termios saved_terminal_mode;
+volatile std::sig_atomic_t raw_terminal_fd = -1;
+constexpr int ending_signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+
+extern "C" void restore_terminal_and_reraise(int sig) {
+    if (raw_terminal_fd >= 0)
+        ::tcsetattr(raw_terminal_fd, TCSANOW, &saved_terminal_mode);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+// Non-canonical mode without echo for as long as it lives; input typed before
+// it began is discarded, so only a key pressed after the prompt counts.
+class RawTerminalMode {
+  public:
+    explicit RawTerminalMode(int fd) : fd_(fd) {
+        if (::tcgetattr(fd, &saved_terminal_mode) != 0)
+            return;
+        termios raw = saved_terminal_mode;
+        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        struct sigaction action {};
+        action.sa_handler = restore_terminal_and_reraise;
+        sigemptyset(&action.sa_mask);
+        raw_terminal_fd = fd;
+        for (std::size_t i = 0; i < std::size(ending_signals); ++i)
+            ::sigaction(ending_signals[i], &action, &previous_[i]);
+        active_ = true;
+        ::tcsetattr(fd, TCSAFLUSH, &raw);
+    }
+    ~RawTerminalMode() {
+        if (!active_)
+            return;
+        ::tcsetattr(fd_, TCSANOW, &saved_terminal_mode);
+        raw_terminal_fd = -1;
+        for (std::size_t i = 0; i < std::size(ending_signals); ++i)
+            ::sigaction(ending_signals[i], &previous_[i], nullptr);
+    }
+    RawTerminalMode(const RawTerminalMode &) = delete;
+    RawTerminalMode &operator=(const RawTerminalMode &) = delete;
+
+  private:
+    int fd_;
+    bool active_ = false;
+    struct sigaction previous_[std::size(ending_signals)] {};
+};
+
+} // namespace
+
+StandardConsole::StandardConsole(plg::TextReader &in, plg::TextWriter &out, int terminal_fd)
+    : in_(in), out_(out), terminal_fd_(terminal_fd >= 0 && ::isatty(terminal_fd) ? terminal_fd : -1) {}
+
+std::optional<unsigned char> StandardConsole::read_key() {
+    if (terminal_fd_ >= 0)
+        return read_terminal_key();
+    out_.flush();
+    int c;
+    do
+        c = in_.get();
+    while (c == '\n');
+    if (c == plg::TextReader::end)
+        return std::nullopt;
+    return static_cast<unsigned char>(c);
+}
+
+std::optional<unsigned char> StandardConsole::read_terminal_key() {
+    // What is left of the line of a typed number is not a key press, and must
+    // not answer the next number prompt either.
+    if (line_started_)
+        drop_rest_of_line();
+    RawTerminalMode raw(terminal_fd_);
+    out_.flush();
+    unsigned char key = 0;
+    ssize_t got;
+    do
+        got = ::read(terminal_fd_, &key, 1);
+    while (got < 0 && errno == EINTR);
+    if (got != 1)
+        return std::nullopt;
+    return key;
+}
+
+NumberAnswer StandardConsole::read_number() {
+    out_.flush();
+    plg::skip_space(in_);
+    if (in_.at_end())
+        return {NumberAnswer::end_of_input};
+    if (auto value = plg::read_decimal(in_)) {
+        line_started_ = true;
+        return {NumberAnswer::number, *value};
+    }
+    drop_rest_of_line();
+    return {NumberAnswer::not_a_number};
+}
+
+// In canonical terminal mode a read returns one whole line, so the rest of the
+// line is already buffered and this does not wait for more input.
+void StandardConsole::drop_rest_of_line() {
+    int c;
+    do
+        c = in_.get();
+    while (c != '\n' && c != plg::TextReader::end);
+    line_started_ = false;
+}
+
+} // namespace kestrio

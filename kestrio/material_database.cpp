@@ -1,0 +1,177 @@
+#include "kestrio/material_database.hpp"
+
+#include "kestrio/letter_case.hpp"
+#include "kestrio/run_ended.hpp"
+#include "plg/numbers.hpp"
+#include "plg/replacing_file.hpp"
+#include "plg/surface_code.hpp"
+
+#include <memory>
+
+namespace kestrio {
+
+namespace {
+
+void write_code(plg::TextWriter &out, std::uint16_t code) {
+    out << static_cast<int>(static_cast<std::int16_t>(code));
+}
+
+} // namespace
+
+void print_colour_list(plg::TextWriter &out) {
+    out << "\n\n  1 = Red"
+           "\n  2 = Orange"
+           "\n  3 = Pink"
+           "\n  4 = Beige"
+           "\n  5 = Lt Yellow"
+           "\n  6 = Yellow"
+           "\n  7 = Lt green"
+           "\n  8 = Green"
+           "\n  9 = Turqoise"
+           "\n 10 = Lt Blue"
+           "\n 11 = Blue"
+           "\n 12 = Lt Purple"
+           "\n 13 = Purple"
+           "\n 14 = Dk gray"
+           "\n 15 = Lt Gray\n";
+}
+
+std::uint16_t compose_material_code(unsigned char key, std::int64_t first, std::int64_t second) {
+    if (key == 'F' || key == 'f')
+        return static_cast<std::uint16_t>(first);
+    plg::Shading shading = key == 'M' || key == 'm'   ? plg::Shading::metal
+                           : key == 'G' || key == 'g' ? plg::Shading::glass
+                                                      : plg::Shading::cosine;
+    return plg::compose_surface_code(shading, static_cast<unsigned>(first & 15),
+                                      static_cast<unsigned>(second & 0xFF));
+}
+
+void MaterialDatabase::load_material_database() {
+    auto file = plg::FileSource::open(path_);
+    if (!file) {
+        out_ << "\nNo material database exist - new created!";
+        return;
+    }
+    plg::TextReader in(*file);
+    read_entries(in);
+}
+
+void MaterialDatabase::read_entries(plg::TextReader &in) {
+    for (;;) {
+        plg::skip_space(in);
+        Entry entry{{}, 0};
+        for (int c; (c = in.peek()) != plg::TextReader::end && !plg::is_space(c); in.advance(1))
+            entry.name.push_back(static_cast<char>(c));
+        auto code = plg::read_decimal(in);
+        if (entry.name.empty() || !code)
+            return;
+        entry.code = static_cast<std::uint16_t>(*code);
+        table_.push_back(std::move(entry));
+        if (table_.size() >= capacity) {
+            out_ << "KerWham!\a Oh no!\a Please!\a Spare me this!\a Oh Oh!\a"
+                 << "MATERIALS.DEF has more than " << static_cast<int>(capacity) << " materials!";
+            throw RunEnded{failure_status};
+        }
+    }
+}
+
+std::uint16_t MaterialDatabase::material_surface_code(std::string_view name) {
+    if (equal_ignoring_case(name, cache_name_))
+        return cache_code_;
+    for (const Entry &entry : table_) {
+        if (equal_ignoring_case(name, entry.name)) {
+            cache_name_.assign(name);
+            cache_code_ = entry.code;
+            return entry.code;
+        }
+    }
+    cache_name_.assign(name);
+    std::uint16_t code = ask_surface_code(name);
+    cache_code_ = code;
+    table_.push_back(Entry{std::string(name), code});
+    out_ << "\nResulting cidx = ";
+    write_code(out_, code);
+    out_ << " (";
+    write_code(out_, code);
+    out_ << ")\n";
+    if (table_.size() >= capacity) {
+        out_ << "KerWham!\a Oh no! Repent!\a The end is near!\a"
+             << "You have tried to make more than " << static_cast<int>(capacity)
+             << " materials!";
+        // The answers given before this one are kept.
+        save_first(table_.size() - 1);
+        throw RunEnded{failure_status};
+    }
+    return code;
+}
+
+std::uint16_t MaterialDatabase::ask_surface_code(std::string_view name) {
+    out_ << "\nMaterial " << name << " Fixed/Cosine/Metal/Glass: ";
+    auto key = console_.read_key();
+    if (!key)
+        end_of_input_at_prompt(name);
+    const char *colour_prompt;
+    const char *parameter_prompt;
+    switch (*key) {
+    case 'F':
+    case 'f':
+        return compose_material_code(*key, ask_number("\nFixed color index ->", name), 0);
+    case 'M':
+    case 'm':
+        colour_prompt = "\nMetal base color: (1 - 15) ->";
+        parameter_prompt = "\nColor cycle offset (0 - 255) ->";
+        break;
+    case 'G':
+    case 'g':
+        colour_prompt = "\nGlass base color: (1 - 15) ->";
+        parameter_prompt = "\nColor cycle offset (0 - 255) ->";
+        break;
+    default:
+        colour_prompt = "\nCosine base color: (1 - 15) ->";
+        parameter_prompt = "\nBase color brightness (0 - 255) ->";
+        break;
+    }
+    print_colour_list(out_);
+    std::int64_t base_colour = ask_number(colour_prompt, name);
+    std::int64_t parameter = ask_number(parameter_prompt, name);
+    return compose_material_code(*key, base_colour, parameter);
+}
+
+std::int64_t MaterialDatabase::ask_number(const char *prompt, std::string_view name) {
+    for (;;) {
+        out_ << prompt;
+        NumberAnswer answer = console_.read_number();
+        if (answer.kind == NumberAnswer::number)
+            return answer.value;
+        if (answer.kind == NumberAnswer::end_of_input)
+            end_of_input_at_prompt(name);
+    }
+}
+
+void MaterialDatabase::end_of_input_at_prompt(std::string_view name) {
+    out_ << "\nEnd of input: no surface given for material " << name << '\n';
+    throw RunEnded{failure_status};
+}
+
+void MaterialDatabase::write_entries(plg::TextWriter &out, std::size_t count) const {
+    for (std::size_t i = 0; i < count && i < table_.size(); ++i) {
+        out << table_[i].name << ' ';
+        write_code(out, table_[i].code);
+        out << '\n';
+    }
+}
+
+bool MaterialDatabase::save_first(std::size_t count) {
+    std::string error;
+    auto file = plg::ReplacingFile::create(path_, error);
+    if (file) {
+        write_entries(file->writer(), count);
+        if (file->commit(error))
+            return true;
+    }
+    // Split so that "??!" is not read as a trigraph.
+    out_ << "KerWham! Could not save material database!!?" "?!!\n";
+    return false;
+}
+
+} // namespace kestrio

@@ -1,0 +1,81 @@
+#include "kestrio/scene_lines.hpp"
+
+#include "plg/numbers.hpp"
+
+namespace kestrio {
+
+namespace {
+
+// The text after the first occurrence of `label` (letters compared exactly),
+// or nothing when the label is missing: a missing field reads as 0.
+std::string_view after_label(std::string_view line, std::string_view label) {
+    auto at = line.find(label);
+    return at == std::string_view::npos ? std::string_view{} : line.substr(at + label.size());
+}
+
+float real_after(std::string_view line, std::string_view label) {
+    plg::LineCursor cursor(after_label(line, label));
+    return plg::read_real<float>(cursor).value_or(0.0f);
+}
+
+std::int16_t integer_at(std::string_view text) {
+    plg::LineCursor cursor(text);
+    return plg::low16(plg::read_decimal(cursor).value_or(0));
+}
+
+} // namespace
+
+void underscore_blanks(std::string &text) {
+    for (char &c : text)
+        if (c == ' ')
+            c = '_';
+}
+
+void make_material_name(std::string_view text, std::string &name) {
+    if (text.empty()) {
+        name = "NO_MATERIAL";
+        return;
+    }
+    name.assign(text);
+    for (char &c : name)
+        if (plg::is_space(static_cast<unsigned char>(c)))
+            c = '_';
+}
+
+std::string_view colon_field(std::string_view line, int index) {
+    std::size_t pos = 0;
+    for (int field = 0;; ++field) {
+        pos = line.find_first_not_of(':', pos);
+        if (pos == std::string_view::npos)
+            return {};
+        std::size_t end = line.find(':', pos);
+        if (end == std::string_view::npos)
+            end = line.size();
+        if (field == index)
+            return line.substr(pos, end - pos);
+        pos = end;
+    }
+}
+
+std::string_view object_name_of(std::string_view line) {
+    std::string_view name = colon_field(line, 1);
+    // Scenes write one blank after the colon; anything else belongs to the name.
+    if (!name.empty() && plg::is_space(static_cast<unsigned char>(name.front())))
+        name.remove_prefix(1);
+    return name;
+}
+
+MeshCounts mesh_counts_of(std::string_view line) {
+    return {integer_at(colon_field(line, 1)), integer_at(colon_field(line, 2))};
+}
+
+SceneVertex vertex_of(std::string_view line) {
+    return {real_after(line, "X:"), real_after(line, "Y:"), real_after(line, "Z:")};
+}
+
+SceneFace face_of(std::string_view line) {
+    return {integer_at(after_label(line, "A:")), integer_at(after_label(line, "B:")),
+            integer_at(after_label(line, "C:")), after_label(line, "Mtl:")};
+}
+
+} // namespace kestrio

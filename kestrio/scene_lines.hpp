@@ -1,0 +1,48 @@
+// The values that the keyword lines of a 3D Studio ASCII scene carry.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kestrio {
+
+// `underscore_blanks`: every blank of the text becomes "_".
+void underscore_blanks(std::string &text);
+
+// The material name of a face: every white-space character becomes "_", so
+// that the name reads back from material.def as one word; an empty name
+// becomes NO_MATERIAL.
+void make_material_name(std::string_view text, std::string &name);
+
+// Field `index` (from 0) of a line split at colons, as a tokenizer with the
+// delimiter ":" finds them: runs of colons separate fields, and leading colons
+// start none. Empty when the line has fewer fields.
+std::string_view colon_field(std::string_view line, int index);
+
+// The name of a "Named object:" line: its second field, less one white-space
+// character directly after the colon.
+std::string_view object_name_of(std::string_view line);
+
+struct MeshCounts {
+    std::int16_t vertices;
+    std::int16_t polygons;
+};
+// The counts of a "Tri-mesh" line: the numbers that begin its second and third fields.
+MeshCounts mesh_counts_of(std::string_view line);
+
+struct SceneVertex {
+    float x, y, z;
+};
+// The reals after the first "X:", "Y:" and "Z:" of a vertex line.
+SceneVertex vertex_of(std::string_view line);
+
+struct SceneFace {
+    std::int16_t a, b, c;
+    // Everything after the first "Mtl:", as it stands.
+    std::string_view material;
+};
+// The indices after the first "A:", "B:" and "C:" of a face line, and its material.
+SceneFace face_of(std::string_view line);
+
+} // namespace kestrio

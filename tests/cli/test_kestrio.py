@@ -1,0 +1,430 @@
+"""Command-line tests of kestrio: scenes, names, the material database and its prompts."""
+
+import os
+import select
+import shutil
+import subprocess
+import tempfile
+import termios
+import unittest
+from pathlib import Path
+
+import clitest
+from clitest import CliTestCase, crlf, parse_plg
+
+MISSING_DB = "\nNo material database exist - new created!"
+COLOUR_LIST = ("\n\n  1 = Red\n  2 = Orange\n  3 = Pink\n  4 = Beige\n  5 = Lt Yellow"
+               "\n  6 = Yellow\n  7 = Lt green\n  8 = Green\n  9 = Turqoise\n 10 = Lt Blue"
+               "\n 11 = Blue\n 12 = Lt Purple\n 13 = Purple\n 14 = Dk gray\n 15 = Lt Gray\n")
+LOAD_LIMIT = ("KerWham!\a Oh no!\a Please!\a Spare me this!\a Oh Oh!\a"
+              "MATERIALS.DEF has more than 100 materials!")
+ADD_LIMIT = ("KerWham!\a Oh no! Repent!\a The end is near!\a"
+             "You have tried to make more than 100 materials!")
+CANNOT_SAVE = "KerWham! Could not save material database!!??!!\n"
+# Knows the materials of the scenes that must not prompt.
+KNOWN = crlf("RED 1\nNO_MATERIAL 2\n")
+
+
+def scene(*lines):
+    """A scene file with CR LF line ends, as 3D Studio writes them."""
+    return crlf("".join(line + "\n" for line in lines))
+
+
+def unrecognized(word):
+    return f"Unrecognized token in 3DS File\n'{word}'\n(might be wrong file type)\a"
+
+
+def prompt(material):
+    return f"\nMaterial {material} Fixed/Cosine/Metal/Glass: "
+
+
+def numbered_materials(count):
+    return crlf("".join(f"M{i} {i}\n" for i in range(count)))
+
+
+ONE_FACE = scene('Named object: "Box"', "Tri-mesh, Vertices: 1 Faces: 1",
+                 "Vertex 0: X: 1 Y: 2 Z: 3", "Face 0: A:0 B:0 C:0 Mtl:NEW")
+OLD_PLG = b"old plg\r\n"
+
+
+class CommandLine(CliTestCase):
+    TOOL = "kestrio"
+
+    def test_usage_without_arguments(self):
+        r = self.run_tool([])
+        self.check(r, status=0, stderr=b"",
+                   stdout="KESTRIO 1.1 - converts 3D Studio ASCII scenes to PLG objects\n"
+                          "\nUsage: KESTRIO <fname> [<scale>]\n"
+                          "\n  Where <fname> is the name of the 3D Studio ASCII file without .ASC"
+                          "\n  and <scale> is the scalefactor used when transforming floating"
+                          "\n  point coordinates to integers. Default = 10.0\n")
+        self.assertEqual(r.files, {})
+
+    def test_names_drop_everything_from_the_last_dot(self):
+        rows = [  # argument, scene file, PLG file
+            ("box.x.asc", "box.x.asc", "box.x.plg"),
+            ("box.asc", "box.asc", "box.plg"),
+            ("box.x", "box.asc", "box.plg"),
+            ("box", "box.asc", "box.plg"),
+            ("d.v/box", "d.asc", "d.plg"),
+        ]
+        for arg, scene_file, plg_file in rows:
+            with self.subTest(arg=arg):
+                r = self.run_tool([arg], files={scene_file: ONE_FACE.replace(b"NEW", b"RED"),
+                                                "material.def": KNOWN})
+                self.check(r, status=0)
+                self.assertEqual(r.files[plg_file], crlf('"Box" 1 1\n10 30 20\n1 3 0 0 0\n'))
+
+    def test_scale_is_read_only_from_exactly_two_arguments(self):
+        rows = [
+            (["box"], "10 30 20"),
+            (["box", "2.5"], "2 7 5"),
+            (["box", " -1e1x"], "-10 -30 -20"),
+            (["box", "abc"], "10 30 20"),
+            (["box", "2.5", "extra"], "10 30 20"),
+            (["box", "0.1"], "0 0 0"),
+        ]
+        for args, vertex in rows:
+            with self.subTest(args=args):
+                r = self.run_tool(args, files={"box.asc": scene("Tri-mesh, Vertices: 1 Faces: 0",
+                                                                "Vertex 0: X: 1.0 Y: 2.0 Z: 3.0"),
+                                               "material.def": KNOWN})
+                self.check(r, status=0, stdout="", files={"box.plg": f" 1 0\n{vertex}\n"})
+
+    def test_files_that_cannot_be_opened(self):
+        rows = [  # files, expected stdout
+            ({}, MISSING_DB + "Could not open file(s)"),
+            ({"material.def": KNOWN}, "Could not open file(s)"),
+            ({"material.def": KNOWN, "box.asc": ONE_FACE, "box.plg/x": b""},
+             "Could not open file(s)"),
+        ]
+        for files, stdout in rows:
+            with self.subTest(files=list(files)):
+                r = self.run_tool(["box"], files=files)
+                self.check(r, status=255, stdout=stdout, stderr=b"")
+                self.assertEqual(set(r.files), set(files))
+
+
+class SceneConversion(CliTestCase):
+    TOOL = "kestrio"
+
+    def convert(self, scene_bytes, args=("box",), stdin=b"", db=KNOWN, **files):
+        return self.run_tool(list(args), stdin=stdin,
+                             files={"box.asc": scene_bytes, "material.def": db, **files})
+
+    def test_keywords_lines_and_look_ahead(self):
+        data = (b"\r\nAmbient light color: Red=0.3 Green=0.3 Blue=0.3\r\n\r\n" + scene(
+            'Named object: "Lamp"',
+            "Direct light",
+            "Position:  X: 1 Y: 2 Z: 3",
+            "Light color: Red=1 Green=1 Blue=1",
+            "Spotlight to:  X: 0 Y: 0 Z: 0",
+            "Falloff size: 30",
+            'Named object: "Box 01"',
+            "Tri-mesh, Vertices: 3     Faces: 2",
+            "VERTEX LIST:",
+            "Vertex 0:  X: 0.7     Y: -1.25     Z: 123.456",
+            "",
+            "                                     Page 1",
+            "",
+            "Vertex 1:  X:-1.25 Y:0 Z:39",
+            "\x80Vertex 9: X: 5 Y: 5 Z: 5",
+            "\tVertex 9: X: 5 Y: 5 Z: 5",
+            "\x00Vertex 9: X: 5 Y: 5 Z: 5",
+            "Vertex 2:  X: 1.0     Y: 2.0     Z: 3.0",
+            "face list:",
+            "Face 0:    A:0 B:2 C:1 AB:1 BC:1 CA:1 Mtl:RED",
+            "",
+            "                                     Page 2",
+            "",
+            "Smoothing:  1",
+            "Face 1:    A:2 B:1 C:0 AB:1 BC:1 CA:1",
+            'Material:"RED"',
+            "Smoothing:  1",
+            'Named object: "Camera01"',
+            "Camera (50.000004mm)",
+            "Target:  X:-2557.298828 Y:-3967.84082 Z:120.180984",
+            "Bank angle: 0 degrees",
+            "Material: X",
+            "Face 2: A:1 B:1 C:1 Mtl:RED",
+            "Smooth",
+        ))
+        r = self.convert(data)
+        self.check(r, status=0, stderr=b"",
+                   stdout='\nProcesssing: "Lamp"...\nProcesssing: "Box 01"...'
+                          "\nProcesssing: Vertex list......\nProcesssing: Face list..."
+                          + unrecognized('Material:"RED"') + unrecognized("Smoothing:")
+                          + '\nProcesssing: "Camera01"...' + unrecognized("Material:"),
+                   files={"box.plg": '"Box_01" 3 2\n6 1234 -12\n-12 390 0\n10 30 20\n'
+                                     "1 3 0 2 1\n2 3 2 1 0\n1 3 1 1 1\n",
+                          "material.def": KNOWN})
+        self.assertEqual(set(r.files), {"box.asc", "box.plg", "material.def"})
+
+    def test_names_and_counts(self):
+        rows = [  # scene lines, expected PLG, expected stdout
+            (["Tri-mesh, Vertices: 1 Faces: 0", "Vertex 0: X: 1 Y: 1 Z: 1"],
+             " 1 0\n10 10 10\n", ""),
+            (["Named object:", "Tri-mesh, Vertices: 2"], " 2 0\n", "\nProcesssing: ..."),
+            (["Named object:Box\tA 1:2", "Tri-mesh"], "Box\tA_1 0 0\n",
+             "\nProcesssing: Box\tA 1..."),
+            (["Named object:  \"hide02\"", "Tri-mesh, Vertices:  70000  Faces:  -2"],
+             '_"hide02" 4464 -2\n', '\nProcesssing:  "hide02"...'),
+            (["Named object: " + "N" * 3000, "Tri-mesh, Vertices: 0 Faces: 0"],
+             "N" * 3000 + " 0 0\n", "\nProcesssing: " + "N" * 3000 + "..."),
+        ]
+        for lines, plg, stdout in rows:
+            with self.subTest(lines=lines[0][:40]):
+                r = self.convert(scene(*lines))
+                self.check(r, status=0, stdout=stdout, files={"box.plg": plg})
+
+    def test_fields_missing_or_glued_to_their_colon(self):
+        r = self.convert(scene("Tri-mesh, Vertices: 3 Faces: 3",
+                               "Vertex 0: Y: 2", "Vertex 1: X:-1.25 Y:0.7 Z:39",
+                               "Vertex 2: X: abc Y:+.5e1 Z:-1e", "Face 0: C:2", "Face 1:",
+                               "Face 2: A:-1 B:65537 C: 2 Mtl:"))
+        self.check(r, status=0, files={"box.plg": " 3 3\n0 0 20\n-12 390 6\n0 -10 50\n"
+                                                  "2 3 0 0 2\n2 3 0 0 0\n2 3 -1 1 2\n"})
+
+    def test_last_line_and_ctrl_z(self):
+        rows = [  # scene bytes, PLG polygon line
+            (b"Face 0: A:1 B:2 C:3 Mtl:RED", "1 3 1 2 3\n"),
+            (b"Face 0: A:1 B:2 C:3 Mtl:RED\r\nSmoothing: 1", "1 3 1 2 3\n"),
+            (b"Face 0: A:1 B:2 C:3 Mtl:RED\r\n\x1aFace 1: A:0 B:0 C:0\r\nbad\r\n", "1 3 1 2 3\n"),
+            (b"Fa\rce 0: A:1 B:2 C:3 Mtl:R\rED\x1a", "1 3 1 2 3\n"),
+        ]
+        for data, plg in rows:
+            with self.subTest(data=data):
+                r = self.convert(data)
+                self.check(r, status=0, stdout="", files={"box.plg": plg})
+
+    def test_coordinate_outside_32_bits_fails_and_keeps_earlier_files(self):
+        rows = [  # vertex line, scale argument
+            ("Vertex 0: X: 1e30 Y: 0 Z: 0", []),
+            ("Vertex 0: X: 0 Y: -214748364.9 Z: 0", []),
+            ("Vertex 0: X: 0 Y: 0 Z: 1e39", []),
+            ("Vertex 0: X: 0 Y: 0 Z: 1", ["1e39"]),
+        ]
+        for vertex, scale in rows:
+            with self.subTest(vertex=vertex, scale=scale):
+                r = self.convert(scene('Named object: "Box"', "Tri-mesh, Vertices: 1 Faces: 0",
+                                       "", vertex), args=["box", *scale],
+                                 **{"box.plg": OLD_PLG})
+                self.check(r, status=1,
+                           stdout='\nProcesssing: "Box"...'
+                                  "\nCoordinate out of range in line 4 of box.asc\n",
+                           files={"box.plg": OLD_PLG, "material.def": KNOWN})
+                self.assertEqual(set(r.files), {"box.asc", "box.plg", "material.def"})
+
+    def test_coordinates_at_the_32_bit_limits_fit(self):
+        r = self.convert(scene("Vertex 0: X: 2147483520 Y: -2147483648 Z: -0.9"),
+                         args=["box", "1"])
+        self.check(r, status=0, files={"box.plg": "2147483520 0 -2147483648\n"})
+
+
+class Materials(CliTestCase):
+    TOOL = "kestrio"
+
+    def convert(self, scene_bytes, stdin=b"", db=None, **files):
+        all_files = {"box.asc": scene_bytes, **files}
+        if db is not None:
+            all_files["material.def"] = db
+        return self.run_tool(["box"], stdin=stdin, files=all_files)
+
+    def test_piped_answers_for_two_new_materials(self):
+        r = self.convert(scene('Named object: "Box"', "Tri-mesh, Vertices: 1 Faces: 3",
+                               "Vertex 0: X: 1 Y: 2 Z: 3", "Face list:",
+                               "Face 0: A:0 B:0 C:0 Mtl:RED PLASTIC",
+                               "Face 1: A:0 B:0 C:0 Mtl:Blue",
+                               "Face 2: A:0 B:0 C:0 Mtl:red plastic"),
+                         stdin=b"m\n4\n7\nF\n300\n")
+        self.check(r, status=0, stderr=b"",
+                   stdout=MISSING_DB + '\nProcesssing: "Box"...\nProcesssing: Face list...'
+                          + prompt("RED_PLASTIC") + COLOUR_LIST
+                          + "\nMetal base color: (1 - 15) ->\nColor cycle offset (0 - 255) ->"
+                            "\nResulting cidx = 9223 (9223)\n"
+                          + prompt("Blue") + "\nFixed color index ->"
+                            "\nResulting cidx = 300 (300)\n",
+                   files={"box.plg": '"Box" 1 3\n10 30 20\n9223 3 0 0 0\n300 3 0 0 0\n'
+                                     "9223 3 0 0 0\n",
+                          "material.def": "RED_PLASTIC 9223\nBlue 300\n"})
+
+    def test_prompts_once_per_name_ignoring_letter_case(self):
+        faces = [f"Face {i}: A:0 B:0 C:0 Mtl:{m}"
+                 for i, m in enumerate(["RED", "red", "Red", "BLUE", "rED", "NEW\tONE", "new_one"])]
+        rows = [  # material.def, answers, expected prompts, expected material.def
+            (None, b"x\n20\n1\n\n\ng 1 2\nF\n-1\n", ["RED", "BLUE", "NEW_ONE"],
+             "RED 5121\nBLUE 12546\nNEW_ONE -1\n"),
+            (crlf("Blue 5\nGLASS_1 12543\nred 7\n"), b"f\n8\n", ["NEW_ONE"],
+             "Blue 5\nGLASS_1 12543\nred 7\nNEW_ONE 8\n"),
+        ]
+        for db, answers, prompted, saved in rows:
+            with self.subTest(db=db):
+                r = self.convert(scene("Tri-mesh, Vertices: 1 Faces: 7",
+                                       "Vertex 0: X: 0 Y: 0 Z: 0", *faces), answers, db)
+                self.check(r, status=0, files={"material.def": saved})
+                asked = [line.split(" ")[1] for line in r.stdout.decode().split("\r\n")
+                         if line.startswith("Material ")]
+                self.assertEqual(asked, prompted)
+                codes = [c for c, _ in parse_plg(r.files["box.plg"])[0]["polygons"]]
+                self.assertEqual(len(set(codes[:3] + codes[4:5])), 1)
+
+    def test_database_loading_stops_at_an_incomplete_pair(self):
+        db = crlf("GLASS_1 12543\nNEG -1\nBROKEN abc\nLOST 3\n")
+        r = self.convert(scene("Tri-mesh, Vertices: 1 Faces: 3", "Vertex 0: X: 0 Y: 0 Z: 0",
+                               "Face 0: A:0 B:0 C:0 Mtl:glass_1", "Face 1: A:0 B:0 C:0 Mtl:NEG",
+                               "Face 2: A:0 B:0 C:0 Mtl:LOST"), b"F\n3\n", db)
+        self.check(r, status=0,
+                   files={"box.plg": " 1 3\n0 0 0\n12543 3 0 0 0\n-1 3 0 0 0\n3 3 0 0 0\n",
+                          "material.def": "GLASS_1 12543\nNEG -1\nLOST 3\n"})
+        self.assertIn(prompt("LOST").encode(), r.stdout)
+
+    def test_answer_that_is_not_a_number_is_asked_again(self):
+        r = self.convert(ONE_FACE, b"c\nabc\n-\n4\nhello world\n+x 1\n200\n")
+        colour = "\nCosine base color: (1 - 15) ->"
+        brightness = "\nBase color brightness (0 - 255) ->"
+        self.check(r, status=0, files={"material.def": "NEW 5320\n"})
+        self.assertTrue(r.stdout.endswith(crlf(
+            COLOUR_LIST + colour * 3 + brightness * 3 + "\nResulting cidx = 5320 (5320)\n")))
+
+    def test_end_of_input_at_a_prompt_keeps_earlier_files(self):
+        old_db = crlf("OLD 1\n")
+        for answers in [b"", b"\n\n", b"m\n", b"m\n4\n", b"g\n4\nzz\n", b"F\n", b"F\n\x1a300\n"]:
+            with self.subTest(answers=answers):
+                r = self.convert(ONE_FACE, answers, old_db, **{"box.plg": OLD_PLG})
+                self.check(r, status=1, files={"box.plg": OLD_PLG, "material.def": old_db})
+                self.assertTrue(r.stdout.endswith(
+                    crlf("\nEnd of input: no surface given for material NEW\n")))
+                self.assertEqual(set(r.files), {"box.asc", "box.plg", "material.def"})
+
+    def test_load_limit(self):
+        r = self.convert(ONE_FACE, db=numbered_materials(99), stdin=b"f\n1\n")
+        self.check(r, status=1, files={"material.def": numbered_materials(99)})
+        db = numbered_materials(100) + b"M100 100\r\n"
+        r = self.convert(ONE_FACE, db=db, **{"box.plg": OLD_PLG})
+        self.check(r, status=1, stdout=LOAD_LIMIT, files={"box.plg": OLD_PLG, "material.def": db})
+        self.assertEqual(set(r.files), {"box.asc", "box.plg", "material.def"})
+        r = self.convert(ONE_FACE, db=numbered_materials(98), stdin=b"f\n1\n")
+        self.check(r, status=0, files={"material.def": numbered_materials(98) + b"NEW 1\r\n"})
+
+    def test_add_limit_saves_the_answers_given_before_it(self):
+        data = scene("Tri-mesh, Vertices: 1 Faces: 3", "Vertex 0: X: 0 Y: 0 Z: 0",
+                     "Face 0: A:0 B:0 C:0 Mtl:M5", "Face 1: A:0 B:0 C:0 Mtl:FIRST",
+                     "Face 2: A:0 B:0 C:0 Mtl:SECOND", "Face 3: A:0 B:0 C:0 Mtl:M6")
+        r = self.convert(data, b"f\n1\nf\n2\n", numbered_materials(98), **{"box.plg": OLD_PLG})
+        self.check(r, status=1, files={
+            "box.plg": OLD_PLG, "material.def": numbered_materials(98) + b"FIRST 1\r\n"})
+        self.assertTrue(r.stdout.endswith(crlf(
+            prompt("SECOND") + "\nFixed color index ->\nResulting cidx = 2 (2)\n" + ADD_LIMIT)))
+        self.assertEqual(set(r.files), {"box.asc", "box.plg", "material.def"})
+
+    def test_database_that_cannot_be_written_keeps_the_plg_file(self):
+        r = self.convert(ONE_FACE, b"f\n9\n", None, **{"material.def/x": b""})
+        self.check(r, status=1, files={"box.plg": '"Box" 1 1\n10 30 20\n9 3 0 0 0\n'})
+        self.assertTrue(r.stdout.startswith(crlf(MISSING_DB)))
+        self.assertTrue(r.stdout.endswith(crlf("\nResulting cidx = 9 (9)\n" + CANNOT_SAVE)))
+
+    def test_material_names_of_any_length_and_white_space(self):
+        long_name = "L" * 2500
+        r = self.convert(scene("Tri-mesh, Vertices: 1 Faces: 4", "Vertex 0: X: 0 Y: 0 Z: 0",
+                               f"Face 0: A:0 B:0 C:0 Mtl:{long_name} x",
+                               "Face 1: A:0 B:0 C:0 Mtl: \tRED\x0bPLASTIC\x0c",
+                               "Face 2: A:0 B:0 C:0 Mtl:", "Face 3: A:0 B:0 C:0"),
+                         b"f\n1\nf\n2\nf\n3\n")
+        self.check(r, status=0, files={
+            "material.def": f"{long_name}_x 1\n__RED_PLASTIC_ 2\nNO_MATERIAL 3\n"})
+
+
+class Terminal(unittest.TestCase):
+    """The key is read from a terminal without echo and without Enter."""
+
+    def read_until(self, fd, marker, timeout=20):
+        while marker not in self.output[self.seen:]:
+            ready, _, _ = select.select([fd], [], [], timeout)
+            if not ready:
+                self.fail(f"no {marker!r} in {self.output[self.seen:]!r}")
+            try:
+                chunk = os.read(fd, 4096)
+            except OSError:
+                chunk = b""
+            if not chunk:
+                self.fail(f"output ended before {marker!r}: {self.output[self.seen:]!r}")
+            self.output += chunk
+        start = self.seen
+        self.seen = self.output.index(marker, self.seen) + len(marker)
+        return self.output[start:self.seen]
+
+    def test_key_press_without_echo_then_numbers_with_enter(self):
+        folder = Path(tempfile.mkdtemp(prefix="plg-kestrio-pty-"))
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        (folder / "box.asc").write_bytes(scene(
+            "Tri-mesh, Vertices: 1 Faces: 2", "Vertex 0: X: 0 Y: 0 Z: 0",
+            "Face 0: A:0 B:0 C:0 Mtl:RED", "Face 1: A:0 B:0 C:0 Mtl:BLUE"))
+        master, slave = os.openpty()
+        proc = subprocess.Popen([clitest.tool_path("kestrio"), "box"], stdin=slave, stdout=slave,
+                                stderr=subprocess.PIPE, cwd=folder, start_new_session=True)
+        os.close(slave)
+        self.addCleanup(os.close, master)
+        self.output, self.seen = b"", 0
+        try:
+            self.read_until(master, b"Material RED Fixed/Cosine/Metal/Glass: ")
+            os.write(master, b"m")
+            after_key = self.read_until(master, b"  1 = Red")
+            self.assertEqual(after_key.strip(b"\r\n"), b"  1 = Red", "the key was echoed")
+            self.read_until(master, b"Metal base color: (1 - 15) ->")
+            os.write(master, b"4\n")
+            self.read_until(master, b"Color cycle offset (0 - 255) ->")
+            # The 5 left on this line must not answer the next material's prompts.
+            os.write(master, b"7 5\n")
+            self.read_until(master, b"Material BLUE Fixed/Cosine/Metal/Glass: ")
+            os.write(master, b"f")
+            self.read_until(master, b"Fixed color index ->")
+            lflag = termios.tcgetattr(master)[3]
+            self.assertTrue(lflag & termios.ECHO and lflag & termios.ICANON,
+                            "terminal mode not restored after the key")
+            os.write(master, b"300\n")
+            self.read_until(master, b"Resulting cidx = 300 (300)")
+            status = proc.wait(timeout=20)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        stderr = proc.stderr.read()
+        proc.stderr.close()
+        self.assertEqual(stderr, b"")
+        self.assertEqual(status, 0)
+        self.assertEqual((folder / "material.def").read_bytes(), crlf("RED 9223\nBLUE 300\n"))
+
+
+class CorpusScenes(CliTestCase):
+    TOOL = "kestrio"
+
+    def test_real_scenes_convert(self):
+        files = clitest.corpus_files("asc", "*.asc")
+        if not files:
+            self.skipTest("no asc corpus")
+        for path in files:
+            with self.subTest(scene=path.name):
+                data = path.read_bytes()
+                r = self.run_tool([path.stem], files={path.name: data,
+                                                      "material.def": b"NO_MATERIAL 4552\r\n"})
+                self.check(r, status=0, stderr=b"")
+                plg = r.files[path.stem + ".plg"]
+                text = data.decode("latin-1")
+                meshes = text.lower().count("\ntri-mesh")
+                faces = sum(1 for line in text.splitlines()
+                            if line.startswith("Face ") and not line.startswith("Face list"))
+                if path.stem == "imagendigital_tetrahed":
+                    # The header announces 2 faces and 4 follow: counts are written as read.
+                    lines = plg.split(b"\r\n")
+                    self.assertEqual(lines[0], b'"Tetrahed" 4 2')
+                    self.assertEqual(lines[5:9], [b"4552 3 0 1 2", b"4552 3 0 1 3",
+                                                  b"4552 3 1 2 3", b"4552 3 0 2 3"])
+                    continue
+                objects = parse_plg(plg)
+                self.assertEqual(len(objects), meshes)
+                self.assertEqual(sum(len(o["polygons"]) for o in objects), faces)
+                self.assertTrue(all(c == 4552 for o in objects for c, _ in o["polygons"]))
+
+
+if __name__ == "__main__":
+    clitest.main()

@@ -1,0 +1,155 @@
+#include "kestrio/material_database.hpp"
+#include "kestrio/run_ended.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using kestrio::MaterialDatabase;
+
+TEST(ComposeMaterialCode, KeysChooseTheShadingAndKeepTheLowBitsOfEachField) {
+    struct Row {
+        unsigned char key;
+        std::int64_t first, second;
+        std::uint16_t code;
+    } rows[] = {
+        {'m', 4, 7, 0x2407},     {'M', 4, 7, 0x2407},   {'g', 11, 0, 0x3B00},
+        {'G', 0, 255, 0x30FF},   {'c', 1, 200, 0x11C8}, {'x', 20, 0, 0x1400},
+        {'\r', 20, 5, 0x1405},   {' ', 17, 256, 0x1100}, {'m', -1, -1, 0x2FFF},
+        {'F', 300, 99, 300},     {'f', 40000, 0, 40000}, {'F', -1, 0, 0xFFFF},
+        {'F', 65536 + 5, 0, 5},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(kestrio::compose_material_code(r.key, r.first, r.second), r.code)
+            << "key " << int(r.key) << " numbers " << r.first << ", " << r.second;
+}
+
+// A database whose prompts are answered from `answers`, as if piped.
+struct Session {
+    explicit Session(std::string answers_text = "")
+        : answers(std::move(answers_text)), source(answers), in(source), out(sink),
+          console(in, out), materials("/nonexistent-dir/material.def", out, console) {}
+
+    void load(std::string_view def) {
+        plg::MemorySource def_source(def);
+        plg::TextReader def_reader(def_source);
+        materials.read_entries(def_reader);
+    }
+    std::string saved() {
+        plg::StringSink saved_sink;
+        {
+            plg::TextWriter w(saved_sink);
+            materials.write_entries(w, materials.size());
+        }
+        return saved_sink.text;
+    }
+    std::string printed() {
+        out.flush();
+        return sink.text;
+    }
+
+    std::string answers;
+    plg::MemorySource source;
+    plg::TextReader in;
+    plg::StringSink sink;
+    plg::TextWriter out;
+    kestrio::StandardConsole console;
+    MaterialDatabase materials;
+};
+
+TEST(LoadMaterialDatabase, ReadsPairsUntilOneIsIncomplete) {
+    Session s;
+    s.load("GLASS_1 12543\r\n  neg\t-1\n\nWRAP 65537 BROKEN abc LOST 3\n");
+    EXPECT_EQ(s.materials.size(), 3u);
+    EXPECT_EQ(s.materials.material_surface_code("glass_1"), 0x30FF);
+    EXPECT_EQ(s.materials.material_surface_code("NEG"), 0xFFFF);
+    EXPECT_EQ(s.materials.material_surface_code("wrap"), 1);
+    EXPECT_EQ(s.saved(), "GLASS_1 12543\r\nneg -1\r\nWRAP 1\r\n");
+}
+
+TEST(LoadMaterialDatabase, KeepsNamesOfAnyLength) {
+    Session s;
+    std::string name(5000, 'N');
+    s.load(name + " 7\n");
+    EXPECT_EQ(s.materials.material_surface_code(name), 7);
+}
+
+TEST(LoadMaterialDatabase, NinetyNineEntriesLoadAndAHundredEndTheRun) {
+    std::string def;
+    for (int i = 0; i < 99; ++i)
+        def += "M" + std::to_string(i) + " " + std::to_string(i) + "\n";
+    Session fits;
+    fits.load(def);
+    EXPECT_EQ(fits.materials.size(), 99u);
+    EXPECT_EQ(fits.printed(), "");
+
+    Session full;
+    try {
+        full.load(def + "M99 99\n");
+        FAIL() << "the load limit did not end the run";
+    } catch (const kestrio::RunEnded &ended) {
+        EXPECT_EQ(ended.status, 1);
+    }
+    EXPECT_EQ(full.printed(), "KerWham!\a Oh no!\a Please!\a Spare me this!\a Oh Oh!\a"
+                              "MATERIALS.DEF has more than 100 materials!");
+}
+
+TEST(MaterialSurfaceCode, AsksOncePerNameIgnoringLetterCase) {
+    Session s("m\n4\n7\nF\n300\n");
+    EXPECT_EQ(s.materials.material_surface_code("RED"), 0x2407);
+    EXPECT_EQ(s.materials.material_surface_code("red"), 0x2407);
+    EXPECT_EQ(s.materials.material_surface_code("BLUE"), 300);
+    EXPECT_EQ(s.materials.material_surface_code("Red"), 0x2407);
+    EXPECT_EQ(s.saved(), "RED 9223\r\nBLUE 300\r\n");
+    std::string printed = s.printed();
+    EXPECT_NE(printed.find("\r\nMaterial RED Fixed/Cosine/Metal/Glass: \r\n\r\n  1 = Red"),
+              std::string::npos);
+    EXPECT_NE(printed.find("\r\nResulting cidx = 9223 (9223)\r\n"), std::string::npos);
+    EXPECT_NE(printed.find("\r\nMaterial BLUE Fixed/Cosine/Metal/Glass: \r\nFixed color index ->"
+                           "\r\nResulting cidx = 300 (300)\r\n"),
+              std::string::npos);
+    EXPECT_EQ(printed.find("Material red"), std::string::npos);
+    EXPECT_EQ(printed.find("Material Red"), std::string::npos);
+}
+
+TEST(MaterialSurfaceCode, AnswerThatIsNotANumberIsAskedAgain) {
+    Session s("g\n\nabc 9\n-\n11\n+x\n 12\n");
+    EXPECT_EQ(s.materials.material_surface_code("ICE"), 0x3B0C);
+    std::string printed = s.printed();
+    std::string colour = "\r\nGlass base color: (1 - 15) ->";
+    std::size_t first = printed.find(colour);
+    ASSERT_NE(first, std::string::npos);
+    std::size_t second = printed.find(colour, first + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(printed.substr(second + colour.size()),
+              colour + "\r\nColor cycle offset (0 - 255) ->"
+                       "\r\nColor cycle offset (0 - 255) ->"
+                       "\r\nResulting cidx = 15116 (15116)\r\n");
+}
+
+TEST(MaterialSurfaceCode, EndOfInputAtAPromptEndsTheRunNamingTheMaterial) {
+    for (std::string answers : {"", "\n\n", "c\n", "c\n3\n", "c\n3\nxyz\n", "F\n"}) {
+        Session s(answers);
+        try {
+            s.materials.material_surface_code("STONE_WALL");
+            ADD_FAILURE() << "no end of run for answers '" << answers << "'";
+        } catch (const kestrio::RunEnded &ended) {
+            EXPECT_EQ(ended.status, 1);
+        }
+        std::string printed = s.printed();
+        std::string message = "\r\nEnd of input: no surface given for material STONE_WALL\r\n";
+        ASSERT_GE(printed.size(), message.size());
+        EXPECT_EQ(printed.substr(printed.size() - message.size()), message) << answers;
+    }
+}
+
+TEST(MaterialSurfaceCode, CodesFromBit15UpAreSavedNegative) {
+    Session s("f\n40000\n");
+    EXPECT_EQ(s.materials.material_surface_code("DARK"), 40000);
+    EXPECT_EQ(s.saved(), "DARK -25536\r\n");
+    EXPECT_NE(s.printed().find("Resulting cidx = -25536 (-25536)"), std::string::npos);
+}
+
+} // namespace
