@@ -19,7 +19,7 @@ namespace marvolt {
 
 namespace {
 
-// A polygon has at most this many vertices less one.
+// The indices of one polygon; a polygon may have at most 99 vertices.
 constexpr int vertex_index_buffer_size = 100;
 
 // The geometry file ended, or held text, where a number was needed.
