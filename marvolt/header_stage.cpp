@@ -1,0 +1,244 @@
+// The conversion of one object, and its first stage: the .aoff header file.
+#include "marvolt/off_object.hpp"
+
+#include "plg/numbers.hpp"
+#include "plg/replacing_file.hpp"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace marvolt {
+
+namespace {
+
+// One read of the header takes at most this many characters; the rest of a
+// longer line comes with the next read, as a line of its own.
+constexpr std::size_t header_read_size = 99;
+constexpr std::size_t words_taken = 4;
+
+struct HeaderLine {
+    const std::string &text;
+    std::array<std::string_view, words_taken> words;
+    std::size_t word_count = 0;
+    int number;
+};
+
+char fold(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Compares ignoring the case of the letters a to z only.
+bool same_word(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    return true;
+}
+
+// Splits like "%s %s %s %s": at most four words, the rest ignored.
+void split_words(HeaderLine &line) {
+    std::string_view text = line.text;
+    std::size_t at = 0;
+    while (line.word_count < words_taken) {
+        while (at < text.size() && plg::is_space(static_cast<unsigned char>(text[at])))
+            ++at;
+        if (at == text.size())
+            break;
+        std::size_t start = at;
+        while (at < text.size() && !plg::is_space(static_cast<unsigned char>(text[at])))
+            ++at;
+        line.words[line.word_count++] = text.substr(start, at - start);
+    }
+}
+
+class HeaderReader {
+  public:
+    HeaderReader(const std::string &header_name, const std::string &input_name,
+                 ObjectSettings &settings, plg::TextWriter &messages)
+        : header_name_(header_name), input_name_(input_name), settings_(settings),
+          messages_(messages) {}
+
+    int read(plg::TextReader &header) {
+        std::int16_t line_number = 0;
+        std::string text;
+        while (header.read_chunk(text, header_read_size)) {
+            line_number = static_cast<std::int16_t>(line_number + 1);
+            if (text[0] == '\n' || text[0] == '#')
+                continue;
+            HeaderLine line{text, {}, 0, line_number};
+            split_words(line);
+            if (line.word_count < 2) {
+                report("Syntax error", line);
+                continue;
+            }
+            int outcome = handle(line);
+            if (outcome != result::done)
+                return outcome;
+        }
+        return result::done;
+    }
+
+  private:
+    int handle(const HeaderLine &line) {
+        std::string_view keyword = line.words[0];
+        if (same_word(keyword, "name"))
+            settings_.name = std::string(line.words[1]);
+        else if (same_word(keyword, "type"))
+            return check_type(line);
+        else if (same_word(keyword, "author"))
+            settings_.author = line.text;
+        else if (same_word(keyword, "copyright"))
+            settings_.copyright = line.text;
+        else if (same_word(keyword, "description"))
+            settings_.description = line.text;
+        else if (same_word(keyword, "vertex_order"))
+            set_vertex_order(line);
+        else if (same_word(keyword, "polygon_colors"))
+            set_polygon_colors(line);
+        else if (same_word(keyword, "geometry"))
+            return set_geometry(line);
+        return result::done;
+    }
+
+    int check_type(const HeaderLine &line) {
+        if (same_word(line.words[1], "polygon"))
+            return result::done;
+        messages_ << "skipping '" << input_name_ << "': not type 'polygon'\n";
+        return result::not_written;
+    }
+
+    void set_vertex_order(const HeaderLine &line) {
+        if (!has_four_words(line))
+            return;
+        std::string_view order = line.words[3];
+        if (!same_word(line.words[2], "s"))
+            report("Unknown format for vertex_order", line);
+        else if (same_word(order, "clockwise"))
+            settings_.vertex_order = VertexOrder::clockwise;
+        else if (same_word(order, "counter-clockwise") || same_word(order, "counterclockwise"))
+            settings_.vertex_order = VertexOrder::counter_clockwise;
+        else
+            report("Unknown vertex ordering", line);
+    }
+
+    void set_polygon_colors(const HeaderLine &line) {
+        if (!has_four_words(line))
+            return;
+        std::string_view kind = line.words[1];
+        if (!same_word(line.words[2], "fff")) {
+            report("Color format not 'fff'", line);
+            return;
+        }
+        if (same_word(kind, "default"))
+            settings_.colour_kind = ColourKind::none;
+        else if (same_word(kind, "generic"))
+            settings_.colour_kind = ColourKind::generic;
+        else if (same_word(kind, "indexed"))
+            settings_.colour_kind = ColourKind::indexed;
+        else {
+            messages_ << "Unknown color type '" << kind << "' in line " << line.number
+                      << " of file '" << header_name_ << "'\n";
+            return;
+        }
+        settings_.colour_file = std::string(line.words[3]);
+    }
+
+    int set_geometry(const HeaderLine &line) {
+        if (!has_four_words(line))
+            return result::done;
+        if (!same_word(line.words[2], "fff")) {
+            report("Geometry format not 'fff'", line);
+            return skip_object(result::bad_geometry_format);
+        }
+        if (!same_word(line.words[1], "indexed_poly")) {
+            report("Geometry type not 'indexed_poly'", line);
+            return skip_object(result::bad_geometry_type);
+        }
+        settings_.geometry_file = std::string(line.words[3]);
+        return result::done;
+    }
+
+    bool has_four_words(const HeaderLine &line) {
+        if (line.word_count == words_taken)
+            return true;
+        report("Syntax error", line);
+        return false;
+    }
+
+    int skip_object(int code) {
+        messages_ << "Skipping file '" << input_name_ << "'\n";
+        return code;
+    }
+
+    void report(std::string_view what, const HeaderLine &line) {
+        messages_ << what << " in line " << line.number << " of file '" << header_name_ << "'\n";
+    }
+
+    const std::string &header_name_;
+    const std::string &input_name_;
+    ObjectSettings &settings_;
+    plg::TextWriter &messages_;
+};
+
+const char *order_name(VertexOrder order) {
+    return order == VertexOrder::clockwise ? "clockwise" : "counter-clockwise";
+}
+
+// Reads the header when there is one. Returns result::done to go on.
+int header_stage(const std::string &input_name, ObjectSettings &settings,
+                 plg::TextWriter &messages) {
+    std::string header_name = input_name + ".aoff";
+    auto source = plg::FileSource::open(header_name);
+    if (!source) {
+        messages << "File '" << header_name << "' not found; using defaults...\n";
+        return result::done;
+    }
+    messages << "Reading '" << header_name << "'...\n";
+    plg::TextReader header(*source);
+    return read_off_header(header, header_name, input_name, settings, messages);
+}
+
+} // namespace
+
+int read_off_header(plg::TextReader &header, const std::string &header_name,
+                    const std::string &input_name, ObjectSettings &settings,
+                    plg::TextWriter &messages) {
+    return HeaderReader(header_name, input_name, settings, messages).read(header);
+}
+
+// The PLG file is written beside its target and renamed into place only when
+// the whole object has converted, so a failed object never leaves a partial
+// file nor spoils an earlier one of the same name.
+int convert_off_object(const std::string &input_name, double scale, plg::TextWriter &messages) {
+    ObjectSettings settings;
+    settings.name = input_name;
+    messages << "Processing OFF file '" << input_name << "'...\n";
+
+    std::string output_name = input_name + ".plg";
+    std::string error;
+    std::unique_ptr<plg::ReplacingFile> output = plg::ReplacingFile::create(output_name, error);
+    if (!output) {
+        messages << "Could not create PLG output file '" << output_name << "'\n";
+        return result::not_written;
+    }
+    if (int stopped = header_stage(input_name, settings, messages); stopped != result::done)
+        return stopped;
+    messages << "Vertex order = " << order_name(settings.vertex_order) << "\n";
+
+    ColourMap colours = read_polygon_colors(settings, input_name, messages);
+    int outcome =
+        convert_geometry(settings, input_name, scale, colours, output->writer(), messages);
+    if (outcome != result::done)
+        return outcome;
+    if (!output->commit(error)) {
+        messages << "Could not write PLG output file '" << output_name << "': " << error << "\n";
+        return result::not_written;
+    }
+    messages << "All done '" << input_name << "'\n";
+    return result::done;
+}
+
+} // namespace marvolt

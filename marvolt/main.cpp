@@ -1,0 +1,5 @@
+#include "marvolt/marvolt.hpp"
+
+int main(int argc, char **argv) {
+    return plg::run_on_standard_streams(argc, argv, "marvolt", run_marvolt);
+}
