@@ -4,7 +4,7 @@
 // filter's program, for a small object and for the one at the limit: the two
 // should be the same, since the filters hold one line and one polygon.
 //
-// Usage: filters_bench [BIN_DIR]    (BIN_DIR defaults to the build's bin folder)
+// Usage: bench_filters [BIN_DIR]    (BIN_DIR defaults to the build's bin folder)
 //
 // Adding a filter: one row in `filters` (with its input generator), and its
 // name in bench/CMakeLists.txt.

@@ -1,6 +1,7 @@
 #include "kestrio/console.hpp"
 
 #include "plg/numbers.hpp"
+#include "plg/replacing_file.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -20,6 +21,7 @@ constexpr int ending_signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 extern "C" void restore_terminal_and_reraise(int sig) {
     if (raw_terminal_fd >= 0)
         ::tcsetattr(raw_terminal_fd, TCSANOW, &saved_terminal_mode);
+    plg::remove_temporary_files();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }
@@ -91,7 +93,9 @@ std::optional<unsigned char> StandardConsole::read_terminal_key() {
     do
         got = ::read(terminal_fd_, &key, 1);
     while (got < 0 && errno == EINTR);
-    if (got != 1)
+    // Ctrl-D arrives as a byte in raw mode; it still means the end of the input.
+    constexpr unsigned char end_of_transmission = 0x04;
+    if (got != 1 || key == end_of_transmission)
         return std::nullopt;
     return key;
 }

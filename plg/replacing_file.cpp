@@ -1,6 +1,8 @@
 #include "plg/replacing_file.hpp"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -12,6 +14,51 @@ namespace plg {
 
 namespace {
 
+// Temporary files in progress, for removal when a signal ends the program. A
+// signal handler may read them at any time, hence atomics and a fixed table.
+constexpr int max_temporaries = 16;
+std::atomic<const char *> temporaries[max_temporaries];
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+extern "C" void remove_temporaries_and_reraise(int sig) {
+    remove_temporary_files();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void install_signal_cleanup() {
+    static const bool installed = [] {
+        for (int sig : ending_signals) {
+            struct sigaction current {};
+            // A signal that the caller chose to ignore stays ignored.
+            if (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+                continue;
+            struct sigaction action {};
+            action.sa_handler = remove_temporaries_and_reraise;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(sig, &action, nullptr);
+        }
+        return true;
+    }();
+    (void)installed;
+}
+
+void remember_temporary(const char *path) {
+    for (auto &slot : temporaries) {
+        const char *empty = nullptr;
+        if (slot.compare_exchange_strong(empty, path))
+            return;
+    }
+}
+
+void forget_temporary(const char *path) {
+    for (auto &slot : temporaries) {
+        const char *expected = path;
+        if (slot.compare_exchange_strong(expected, nullptr))
+            return;
+    }
+}
+
 // The mode a new file would get from open(..., 0666) under the current umask.
 unsigned default_file_mode() {
     mode_t mask = ::umask(0);
@@ -21,9 +68,17 @@ unsigned default_file_mode() {
 
 } // namespace
 
+void remove_temporary_files() noexcept {
+    for (auto &slot : temporaries)
+        if (const char *path = slot.exchange(nullptr))
+            ::unlink(path);
+}
+
 ReplacingFile::ReplacingFile(std::string target, std::string temp, int fd, unsigned mode)
     : target_(std::move(target)), temp_(std::move(temp)), fd_(fd), mode_(mode), sink_(fd),
-      writer_(sink_) {}
+      writer_(sink_) {
+    remember_temporary(temp_.c_str());
+}
 
 std::unique_ptr<ReplacingFile> ReplacingFile::create(const std::string &target,
                                                      std::string &error) {
@@ -40,6 +95,7 @@ std::unique_ptr<ReplacingFile> ReplacingFile::create(const std::string &target,
         }
         mode = st.st_mode & 07777;
     }
+    install_signal_cleanup();
     std::string pattern = target + ".tmp-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -58,6 +114,7 @@ void ReplacingFile::discard() {
     if (!open_)
         return;
     open_ = false;
+    forget_temporary(temp_.c_str());
     ::close(fd_);
     ::unlink(temp_.c_str());
 }
@@ -74,6 +131,7 @@ bool ReplacingFile::commit(std::string &error) {
     if (::close(fd_) != 0 && ok)
         ok = false, saved = errno;
     open_ = false;
+    forget_temporary(temp_.c_str());
     if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0)
         ok = false, saved = errno;
     if (!ok) {

@@ -40,4 +40,10 @@ class ReplacingFile {
     bool open_ = true;
 };
 
+// Removes every temporary file that is not yet committed or discarded. Safe to
+// call from a signal handler. The first ReplacingFile::create installs handlers
+// for SIGINT, SIGTERM, SIGHUP and SIGQUIT that call it and then end the program
+// as the signal would have, so an interrupted run leaves no temporary file.
+void remove_temporary_files() noexcept;
+
 } // namespace plg

@@ -395,6 +395,61 @@ class Terminal(unittest.TestCase):
         self.assertEqual((folder / "material.def").read_bytes(), crlf("RED 9223\nBLUE 300\n"))
 
 
+    def test_ctrl_d_at_the_key_ends_the_input(self):
+        folder = Path(tempfile.mkdtemp(prefix="plg-kestrio-pty-"))
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        (folder / "box.asc").write_bytes(ONE_FACE)
+        master, slave = os.openpty()
+        proc = subprocess.Popen([clitest.tool_path("kestrio"), "box"], stdin=slave, stdout=slave,
+                                stderr=subprocess.DEVNULL, cwd=folder, start_new_session=True)
+        os.close(slave)
+        self.addCleanup(os.close, master)
+        self.output, self.seen = b"", 0
+        try:
+            self.read_until(master, b"Material NEW Fixed/Cosine/Metal/Glass: ")
+            os.write(master, b"\x04")
+            self.read_until(master, b"no surface given for material NEW")
+            status = proc.wait(timeout=20)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        self.assertEqual(status, 1)
+        self.assertEqual(sorted(p.name for p in folder.iterdir()), ["box.asc"])
+
+
+class Interrupted(unittest.TestCase):
+    """An interrupted run leaves no temporary file and no partial output behind."""
+
+    def test_signal_at_a_prompt_removes_the_temporary_files(self):
+        import signal
+        import time
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=sig.name):
+                folder = Path(tempfile.mkdtemp(prefix="plg-kestrio-sig-"))
+                self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+                (folder / "box.asc").write_bytes(ONE_FACE)
+                (folder / "box.plg").write_bytes(OLD_PLG)
+                proc = subprocess.Popen([clitest.tool_path("kestrio"), "box"], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, cwd=folder)
+                marker = prompt("NEW").encode()
+                seen = b""
+                deadline = time.monotonic() + 20
+                while marker not in seen and time.monotonic() < deadline:
+                    chunk = os.read(proc.stdout.fileno(), 4096)
+                    if not chunk:
+                        break
+                    seen += chunk
+                self.assertIn(marker, seen)
+                proc.send_signal(sig)
+                proc.wait(timeout=20)
+                proc.stdin.close()
+                proc.stdout.close()
+                self.assertEqual(proc.returncode, -sig)
+                self.assertEqual(sorted(p.name for p in folder.iterdir()), ["box.asc", "box.plg"])
+                self.assertEqual((folder / "box.plg").read_bytes(), OLD_PLG)
+
+
 class CorpusScenes(CliTestCase):
     TOOL = "kestrio"
 
