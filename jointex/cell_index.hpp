@@ -1,7 +1,8 @@
-// A uniform grid of cubic cells, hashed, over the kept vertices. Its cells are
-// a little wider than the weld distance, so every kept vertex that can pass
-// the weld test against a vertex lies in that vertex's cell or in one of the
-// 26 cells around it.
+// A uniform grid of cubic cells, hashed, over the kept vertices. A vertex's
+// candidates are the kept vertices in every cell that the box of the weld
+// distance (with a margin) around it touches: its own cell and those of its
+// neighbours on the sides it lies near. The cells are more than twice the
+// distance wide, so that is at most 2x2x2 of the 3x3x3 neighbourhood.
 #pragma once
 
 #include "jointex/weld.hpp"
@@ -35,14 +36,16 @@ class CellIndex {
         int last = -1;
     };
 
-    CellIndex(double cell_size, std::size_t slots, std::unique_ptr<Cell[]> cells,
+    CellIndex(double reach, double cell_size, std::size_t slots, std::unique_ptr<Cell[]> cells,
               std::unique_ptr<int[]> next)
-        : cell_size_(cell_size), mask_(slots - 1), cells_(std::move(cells)),
+        : reach_(reach), cell_size_(cell_size), mask_(slots - 1), cells_(std::move(cells)),
           next_(std::move(next)) {}
 
-    std::int64_t cell_number(float coordinate) const;
+    std::int64_t cell_number(double v) const;
+    Key cell_of(const Point &p) const;
     std::size_t slot_of(const Key &key) const;
 
+    double reach_;
     double cell_size_;
     std::size_t mask_;
     std::unique_ptr<Cell[]> cells_;

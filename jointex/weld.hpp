@@ -46,19 +46,25 @@ class VertexWelder {
     // The number of the kept vertex that `p` becomes.
     int weld(const Point &p);
     int unique_count() const { return static_cast<int>(unique_count_); }
-    // False when every kept vertex is tested in turn: when nothing can merge,
-    // or when the index could not be allocated.
+    // True once the spatial index is in use. Until more than `scan_limit`
+    // vertices are kept, testing them in turn is cheaper; the index is never
+    // made when nothing can merge, and without memory for it every kept
+    // vertex is tested in turn.
     bool uses_index() const { return index_ != nullptr; }
+    static constexpr std::size_t scan_limit = 64;
 
   private:
     int keep(const Point &p);
-    int first_passing_by_scan(const Point &p) const;
+    void start_index();
+    int first_passing_by_scan(const Point &p, std::size_t from, std::size_t to) const;
 
     Point *kept_;
+    std::size_t capacity_;
     float threshold_;
     bool nothing_merges_;
     std::size_t unique_count_ = 0;
     std::unique_ptr<CellIndex> index_;
+    bool index_unavailable_ = false;
 };
 
 struct WeldResult {
