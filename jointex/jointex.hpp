@@ -1,0 +1,19 @@
+// jointex: reads one PLG object with real coordinates, merges every vertex
+// closer than the weld distance to a vertex kept before it, and writes the
+// object with integer coordinates and renumbered indices.
+#pragma once
+
+#include "plg/tool_main.hpp"
+
+namespace jointex {
+
+// Exit statuses besides 0 (and plg::output_failed_status).
+constexpr int status_early_end = 1;
+constexpr int status_no_vertex_table = 2;
+constexpr int status_no_index_map = 3;
+constexpr int status_index_out_of_range = 4;
+constexpr int status_coordinate_out_of_range = 5;
+
+} // namespace jointex
+
+int run_jointex(const plg::Arguments &args, plg::Streams streams);

@@ -1,0 +1,18 @@
+#include "jointex/useful_lines.hpp"
+
+namespace jointex {
+
+bool UsefulLineReader::next(std::string_view &line) {
+    while (in_.read_line(buffer_)) {
+        ++count_;
+        std::string_view text = buffer_;
+        text = text.substr(0, text.find_first_of("#*"));
+        if (!text.empty()) {
+            line = text;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace jointex

@@ -1,0 +1,30 @@
+// The lines of a PLG object that carry data: a "#" or "*" starts a comment
+// that runs to the end of its line, and a line left empty by that is skipped.
+// Every line read is counted, skipped ones included.
+#pragma once
+
+#include "plg/text_input.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace jointex {
+
+class UsefulLineReader {
+  public:
+    explicit UsefulLineReader(plg::TextReader &in) : in_(in) {}
+
+    // The next useful line, its comment cut off. False when the input ends
+    // first. A line of blanks is useful.
+    bool next(std::string_view &line);
+    // Lines read so far: the number of the last line read, 0 before any.
+    std::int64_t line_number() const { return count_; }
+
+  private:
+    plg::TextReader &in_;
+    std::string buffer_;
+    std::int64_t count_ = 0;
+};
+
+} // namespace jointex

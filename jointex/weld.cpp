@@ -1,0 +1,60 @@
+#include "jointex/weld.hpp"
+
+#include "jointex/cell_index.hpp"
+
+#include <algorithm>
+
+namespace jointex {
+
+VertexWelder::VertexWelder(Point *kept_table, std::size_t capacity, float threshold)
+    : kept_(kept_table), capacity_(capacity), threshold_(threshold),
+      nothing_merges_(!(threshold > 0)) {}
+
+VertexWelder::~VertexWelder() = default;
+
+int VertexWelder::weld(const Point &p) {
+    if (nothing_merges_)
+        return keep(p);
+    const int found = index_ ? index_->first_passing(p, kept_, threshold_)
+                             : first_passing_by_scan(p, 0, unique_count_);
+    return found >= 0 ? found : keep(p);
+}
+
+// The caller welds at most `capacity` vertices, each kept at most once, so
+// the table never overflows.
+int VertexWelder::keep(const Point &p) {
+    const std::size_t number = unique_count_++;
+    kept_[number] = p;
+    if (index_)
+        index_->insert(p, static_cast<int>(number));
+    else if (unique_count_ > scan_limit && !index_unavailable_)
+        start_index();
+    return static_cast<int>(number);
+}
+
+void VertexWelder::start_index() {
+    index_ = CellIndex::create(capacity_, threshold_);
+    index_unavailable_ = index_ == nullptr;
+    for (std::size_t k = 0; index_ && k < unique_count_; ++k)
+        index_->insert(kept_[k], static_cast<int>(k));
+}
+
+int VertexWelder::first_passing_by_scan(const Point &p, std::size_t from, std::size_t to) const {
+    for (std::size_t j = from; j < to; ++j)
+        if (passes_weld_test(kept_[j], p, threshold_))
+            return static_cast<int>(j);
+    return -1;
+}
+
+WeldResult weld_vertices(std::span<const Point> input, float threshold) {
+    WeldResult result;
+    result.index_map.reserve(input.size());
+    std::unique_ptr<Point[]> table(new Point[input.size()]);
+    VertexWelder welder(table.get(), input.size(), threshold);
+    for (const Point &p : input)
+        result.index_map.push_back(welder.weld(p));
+    result.kept.assign(table.get(), table.get() + welder.unique_count());
+    return result;
+}
+
+} // namespace jointex

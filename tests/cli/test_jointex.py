@@ -1,0 +1,128 @@
+"""Command-line tests of jointex, the vertex welder."""
+
+import clitest
+from clitest import CliTestCase, parse_plg
+
+
+def early(phase, line):
+    return f"Early end-of-file: {phase} on line {line}\n"
+
+
+# (what, arguments, standard input, standard output, standard error, status)
+CASES = [
+    # The distance and its threshold.
+    ("default distance 1: exactly 1 apart stays", [],
+     "a 3 0\n0 0 0\n1 0 0\n0.5 0.5 0.5\n", "a 2 0\n0 0 0\n1 0 0\n", "", 0),
+    ("chain 0, 0.8, 1.6: the third stays", [],
+     "a 3 1\n0 0 0\n0.8 0 0\n1.6 0 0\n1 3 0 1 2\n", "a 2 1\n0 0 0\n1 0 0\n0x0001 3 0 0 1\n", "", 0),
+    ("distance 0: identical vertices stay", ["0"],
+     "a 2 0\n1 1 1\n1 1 1\n", "a 2 0\n1 1 1\n1 1 1\n", "", 0),
+    ("not a number: distance 0", ["abc"],
+     "a 2 0\n1 1 1\n1 1 1\n", "a 2 0\n1 1 1\n1 1 1\n", "", 0),
+    ("-2 welds like 2", ["-2"],
+     "a 3 0\n0 0 0\n1.9 0 0\n0 2 0\n", "a 2 0\n0 0 0\n0 2 0\n", "", 0),
+    ("number prefix of the argument", ["2xyz", "ignored"],
+     "a 2 0\n0 0 0\n1.9 0 0\n", "a 1 0\n0 0 0\n", "", 0),
+    ("huge distance: everything into the first", ["1e30"],
+     "a 3 1\n5 5 5\n-1e6 0 0\n3e9 0 0\n1 3 0 1 2\n", "a 1 1\n5 5 5\n0x0001 3 0 0 0\n", "", 0),
+    ("first kept wins over the nearer", ["2"],
+     "a 3 1\n0 0 0\n3 0 0\n1.6 0 0\n1 1 2\n", "a 2 1\n0 0 0\n3 0 0\n0x0001 1 0\n", "", 0),
+    # Coordinates.
+    ("rounded down", [],
+     "a 1 0\n2.7 -0.5 -3.0\n", "a 1 0\n2 -1 -3\n", "", 0),
+    ("partial line keeps the previous values", ["0"],
+     "a 2 0\n4 5 6\n1 2\n", "a 2 0\n4 5 6\n1 2 6\n", "", 0),
+    ("first partial line starts from 0", ["0"],
+     "a 1 0\n7\n", "a 1 0\n7 0 0\n", "", 0),
+    ("blank vertex line repeats the previous", ["0"],
+     "a 2 0\n4 5 6\n   \n", "a 2 0\n4 5 6\n4 5 6\n", "", 0),
+    # Comments, blank lines and the line counter.
+    ("comments and remarks", [],
+     "# c\n* star\n\nobj 2 1 # rem\n1 2 3 # v\n\n4 5 6*x\n0x11 2 0 1\n",
+     "obj 2 1\n1 2 3\n4 5 6\n0x0011 2 0 1\n", "", 0),
+    ("blank polygon line", [],
+     "a 1 1\n0 0 0\n \t \n", "a 1 1\n0 0 0\n0x0000 0\n", "", 0),
+    ("DOS line ends and Ctrl-Z", [],
+     "a 1 1\r\n0 0 0\r\n1 1 0\r\n\x1a9 9 9\n", "a 1 1\n0 0 0\n0x0001 1 0\n", "", 0),
+    # Surface codes and indices.
+    ("code forms", [],
+     "a 1 4\n0 0 0\n17 1 0\n0x11 1 0\n021 1 0\n65553 1 0\n",
+     "a 1 4\n0 0 0\n0x0011 1 0\n0x0011 1 0\n0x0011 1 0\n0x0011 1 0\n", "", 0),
+    ("negative code keeps its low 16 bits", [],
+     "a 3 2\n0 0 0\n5 0 0\n9 0 0\n-3 3 0 1 2\n-32768 1 2\n",
+     "a 3 2\n0 0 0\n5 0 0\n9 0 0\n0xFFFD 3 0 1 2\n0x8000 1 2\n", "", 0),
+    ("renumbered indices", [],
+     "a 3 1\n0 0 0\n0.5 0 0\n5 0 0\n0x10A8 3 0 1 2\n", "a 2 1\n0 0 0\n5 0 0\n0x10A8 3 0 0 1\n", "", 0),
+    ("octal and hexadecimal indices, 08 is 0 then 8", ["0"],
+     "a 9 2\n" + "".join(f"{i} 0 0\n" for i in range(9)) + "1 2 010 0x3\n2 2 08\n",
+     "a 9 2\n" + "".join(f"{i} 0 0\n" for i in range(9)) + "0x0001 2 8 3\n0x0002 2 0 8\n", "", 0),
+    ("missing indices are input vertex 0", ["0"],
+     "a 2 1\n3 3 3\n4 4 4\n1 3 1\n", "a 2 1\n3 3 3\n4 4 4\n0x0001 3 1 0 0\n", "", 0),
+    ("comma stops the line", ["0"],
+     "a 2 1\n3 3 3\n4 4 4\n1 2 1,1\n", "a 2 1\n3 3 3\n4 4 4\n0x0001 2 1 0\n", "", 0),
+    ("zero and negative vertex counts", [],
+     "a 1 2\n0 0 0\n1 0 5\n1 -3 5\n", "a 1 2\n0 0 0\n0x0001 0\n0x0001 -3\n", "", 0),
+    ("only the first object is read", [],
+     "a 1 0\n0 0 0\nb 1 0\n9 9 9\n", "a 1 0\n0 0 0\n", "", 0),
+    ("header counts keep their low 16 bits", [],
+     "a 65537 0\n1 1 1\n", "a 1 0\n1 1 1\n", "", 0),
+    # Index out of range: the line is not written, what came before stays.
+    ("index out of range", [],
+     "a 2 2\n0 0 0\n9 9 9\n1 2 0 1\n# c\n1 3 0 2 1\n",
+     "a 2 2\n0 0 0\n9 9 9\n0x0001 2 0 1\n", "Vertex index 2 out of range on line 6\n", 4),
+    ("negative index", [],
+     "a 1 1\n0 0 0\n1 1 -1\n", "a 1 1\n0 0 0\n", "Vertex index -1 out of range on line 3\n", 4),
+    # Early ends, with the phase and the number of the last line read.
+    ("empty input", [], "", "", early("reading header", 0), 1),
+    ("only comments", [], "# a\n\n*b", "", early("reading header", 3), 1),
+    ("vertices missing", [], "a 3 0\n1 1 1\n# c\n", "", early("reading vertices", 3), 1),
+    ("polygons missing", [],
+     "a 1 3\n0 0 0\n1 1 0\n\n", "a 1 3\n0 0 0\n0x0001 1 0\n", early("reading polys", 4), 1),
+    # No table for no vertices.
+    ("vertex count 0", [], "a 0 0\n", "", "Could not allocate memory for 0 vertices!\n", 2),
+    ("vertex count negative", [], "a -5 0\n", "", "Could not allocate memory for -5 vertices!\n", 2),
+    ("header without counts", [], "lonely\n", "", "Could not allocate memory for 0 vertices!\n", 2),
+    # A kept vertex that no 32-bit integer can hold: nothing is written.
+    ("coordinate too large", [],
+     "a 2 0\n0 0 0\n0 3e9 0\n", "", "Coordinate 3e+09 of kept vertex 1 does not fit a 32-bit integer\n", 5),
+    ("coordinate infinite", [],
+     "a 1 0\n1e39 0 0\n", "", "Coordinate inf of kept vertex 0 does not fit a 32-bit integer\n", 5),
+    ("large coordinate merged away is fine", ["200"],
+     "a 2 0\n2147483520 0 0\n2147483648 0 0\n", "a 1 0\n2147483520 0 0\n", "", 0),
+]
+
+
+class Jointex(CliTestCase):
+    TOOL = "jointex"
+
+    def test_cases(self):
+        for what, args, stdin, stdout, stderr, status in CASES:
+            with self.subTest(what):
+                self.check(self.run_tool(args, stdin), stdout=stdout, stderr=stderr, status=status)
+
+    def test_long_lines_and_names_are_whole(self):
+        name = "n" * 5000
+        pad = " " * 3000
+        stdin = f"{name} 2 1\n{pad}1 2 3{pad}\n{pad}1.5 2 3\n{pad}7 2 {pad}0 1\n"
+        self.check(self.run_tool([], stdin), stdout=f"{name} 1 1\n1 2 3\n0x0007 2 0 0\n",
+                   stderr="", status=0)
+
+    def test_line_numbers_past_16_bits(self):
+        stdin = "a 1 1\n0 0 0\n" + "#\n" * 40000
+        self.check(self.run_tool([], stdin), status=1, stderr=early("reading polys", 40002))
+
+    def test_largest_object(self):
+        # 32,767 vertices in pairs 0.25 apart: every second one merges.
+        n = 32767
+        lines = [f"big {n} 2\n"]
+        lines += [f"{(i // 2) * 3 + (i % 2) * 0.25} {(i // 2) % 7} 0\n" for i in range(n)]
+        lines += [f"0x10A8 3 0 1 {n - 1}\n", "1 2 2 3\n"]
+        result = self.run_tool([], "".join(lines))
+        self.check(result, status=0, stderr="")
+        obj = parse_plg(result.stdout)[0]
+        self.assertEqual(len(obj["vertices"]), (n + 1) // 2)
+        self.assertEqual(obj["polygons"], [(0x10A8, [0, 0, n // 2]), (1, [1, 1])])
+
+
+if __name__ == "__main__":
+    clitest.main()
