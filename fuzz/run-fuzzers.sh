@@ -18,11 +18,12 @@ status=0
 for tool in $tools; do
   target=build-fuzz/bin/fuzz_$tool
   [ -x "$target" ] || { echo "no fuzz target for $tool"; continue; }
-  work=build-fuzz/corpus/$tool
-  findings=fuzz/findings/$tool
+  # Absolute paths: the harnesses of the file tools work in a scratch folder.
+  work=$root/build-fuzz/corpus/$tool
+  findings=$root/fuzz/findings/$tool
   mkdir -p "$work" "$findings"
   dirs="$work"
-  for d in fuzz/seeds/$tool fuzz/regressions/$tool; do [ -d "$d" ] && dirs="$dirs $d"; done
+  for d in "$root/fuzz/seeds/$tool" "$root/fuzz/regressions/$tool"; do [ -d "$d" ] && dirs="$dirs $d"; done
   echo "== fuzzing $tool for ${seconds}s"
   if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
       -print_final_stats=1 -artifact_prefix="$findings/" $dirs 2>"build-fuzz/$tool.log"; then

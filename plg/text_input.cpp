@@ -30,6 +30,8 @@ bool FdSource::rewind() { return ::lseek(fd_, 0, SEEK_SET) == 0; }
 
 std::ptrdiff_t MemorySource::read(char *buf, std::size_t n) {
     std::size_t count = std::min(n, data_.size() - pos_);
+    if (count == 0) // an empty view may hold a null pointer, which memcpy must not get
+        return 0;
     std::memcpy(buf, data_.data() + pos_, count);
     pos_ += count;
     return static_cast<std::ptrdiff_t>(count);

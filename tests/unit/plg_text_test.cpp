@@ -29,6 +29,14 @@ TEST(TextReader, DosRulesOnInput) {
     EXPECT_EQ(lines_of(std::string("n\0l\n", 4)), L{std::string("n\0l", 3)});
 }
 
+TEST(TextReader, EmptyViewWithoutStorage) {
+    plg::MemorySource source{std::string_view()};
+    plg::TextReader reader(source);
+    std::string line = "kept";
+    EXPECT_FALSE(reader.read_line(line));
+    EXPECT_EQ(line, "kept");
+}
+
 TEST(TextReader, LongLinesAreWhole) {
     std::string longline(300000, 'x');
     auto lines = lines_of(longline + "\r\n" + longline);

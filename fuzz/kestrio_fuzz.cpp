@@ -1,0 +1,30 @@
+// Input: one byte of choices, then the scene, the material database and the
+// piped answers, separated by "\n====\n" lines. Bit 0 of the choices leaves
+// material.def out; bits 1-3 choose the command line.
+#include "fuzz/file_harness.hpp"
+#include "kestrio/kestrio.hpp"
+#include "plg/text_input.hpp"
+#include "plg/text_output.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    static const std::vector<plg::Arguments> command_lines = {
+        {"box"}, {"box", "2.5"}, {"box.asc", "-1e3"}, {"box", "1e30"},
+        {"box", "abc"}, {"box", "0.001"}, {}, {"box", "1", "extra"}};
+    if (size == 0)
+        return 0;
+    plg_fuzz::enter_scratch_folder();
+    const std::uint8_t choices = data[0];
+    auto parts = plg_fuzz::split_parts(
+        std::string_view(reinterpret_cast<const char *>(data + 1), size - 1), 3);
+    plg_fuzz::write_file("box.asc", parts[0]);
+    if ((choices & 1) == 0)
+        plg_fuzz::write_file("material.def", parts[1]);
+    plg::MemorySource answers(parts[2]);
+    plg::TextReader in(answers);
+    plg::StringSink out_sink, err_sink;
+    plg::TextWriter out(out_sink), err(err_sink);
+    kestrio::run_kestrio(command_lines[(choices >> 1) % command_lines.size()],
+                         plg::Streams{in, out, err});
+    plg_fuzz::remove_files({"box.asc", "box.plg", "material.def"});
+    return 0;
+}
