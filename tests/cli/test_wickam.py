@@ -278,6 +278,15 @@ class Corpus(CliTestCase):
                     self.assertEqual((len(obj["vertices"]), len(obj["polygons"])),
                                      (vertices, lines))
 
+    def test_house_example_has_vertices_to_weld(self):
+        house = clitest.SOURCE_DIR / "examples" / "house.byu"
+        result = self.run_tool(["-d", "10", "house"], house.read_bytes())
+        self.check(result, stderr="", status=0)
+        obj, = parse_plg(result.stdout)
+        self.assertEqual((len(obj["vertices"]), len(obj["polygons"])), (14, 18))
+        # The roof's eaves lie 0.01 from the walls' top corners: equal once scaled.
+        self.assertEqual(len(set(obj["vertices"])), 10)
+
 
 if __name__ == "__main__":
     clitest.main()
