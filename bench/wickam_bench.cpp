@@ -1,20 +1,21 @@
 // Converts generated Movie.BYU objects with the wickam program and reports its
-// throughput (input MB/s, process start included) and peak resident memory. The objects stand at the format's
-// limit (32,767 vertices and polygons) in the layouts real files use; a tiny
-// object shows the memory a run takes whatever the size of its input.
+// throughput (input MB/s, with and without the cost of starting the program)
+// and its peak resident memory. The objects stand at the format's limit
+// (32,767 vertices and polygons) in the layouts real files use; a tiny object
+// shows the memory any run takes, whatever the size of its input.
 //
 // Usage: bench_wickam [runs]   (default 10 runs of each case, best time kept)
 #include <algorithm>
 #include <chrono>
-#include <iterator>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <iterator>
 #include <string>
-#include <csignal>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -185,8 +186,7 @@ int main(int argc, char **argv) {
         for (int i = 0; i < runs; ++i) {
             RunResult r = run_wickam_program(paths[k], cases[k].args);
             if (r.status != 0) {
-                std::fprintf(stderr, "bench_wickam: %s: exit status %d\n", cases[k].name,
-                             r.status);
+                std::fprintf(stderr, "bench_wickam: %s: exit status %d\n", cases[k].name, r.status);
                 ++failures;
                 break;
             }

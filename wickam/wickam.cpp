@@ -119,8 +119,8 @@ std::size_t read_polygon(ByuInput &in, std::int64_t polygon, PolygonEntries &ent
     std::size_t count = 0;
     while (count < entries.size()) {
         std::int64_t number = in.integer({"polygon", polygon});
-        std::uint64_t magnitude =
-            number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+        std::uint64_t magnitude = number < 0 ? 0 - static_cast<std::uint64_t>(number)
+                                             : static_cast<std::uint64_t>(number);
         entries[count++] = plg::low16(magnitude);
         if (number < 0)
             break;
