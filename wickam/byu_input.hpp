@@ -1,0 +1,59 @@
+// The Movie.BYU input as a stream of numbers: how they stand on lines does not
+// matter, and a number may follow the previous one with no blank at all
+// ("1702-1701", "0.0E+00-0.26E-01"), as FORTRAN column layouts write them.
+#pragma once
+
+#include "plg/numbers.hpp"
+#include "plg/text_input.hpp"
+
+#include <cstdint>
+
+namespace wickam {
+
+// What was being read, for messages: "header number 2", "vertex 17".
+struct Place {
+    const char *what;
+    long long number;
+};
+
+// The input ended where a number was needed.
+struct InputEnded {};
+// Something that is not a number stands where a number was needed.
+struct NotANumber {
+    Place place;
+};
+
+class ByuInput {
+  public:
+    explicit ByuInput(plg::TextReader &in) : in_(in) {}
+
+    // A decimal integer as "%d" reads one (wrapping modulo 2^64).
+    std::int64_t integer(Place place) {
+        start_number();
+        if (auto value = plg::read_decimal(in_))
+            return *value;
+        throw NotANumber{place};
+    }
+
+    // A real number as "%f" reads one, rounded to single precision.
+    float real(Place place) {
+        start_number();
+        if (auto value = plg::read_real<float>(in_))
+            return *value;
+        throw NotANumber{place};
+    }
+
+  private:
+    // The white space before a number is consumed here, character by
+    // character, so that a long run of it never piles up in the reader's
+    // buffer; what is left tells the end of the input from a stray character.
+    void start_number() {
+        plg::skip_space(in_);
+        if (in_.at_end())
+            throw InputEnded{};
+    }
+
+    plg::TextReader &in_;
+};
+
+} // namespace wickam

@@ -1,0 +1,5 @@
+#include "wickam/wickam.hpp"
+
+int main(int argc, char **argv) {
+    return plg::run_on_standard_streams(argc, argv, "wickam", run_wickam);
+}

@@ -1,0 +1,13 @@
+// wickam: a Movie.BYU object on standard input to a PLG object on standard output.
+#pragma once
+
+#include "plg/tool_main.hpp"
+
+// Exit statuses besides 0 (and the 74 of a failed standard output).
+namespace wickam {
+constexpr int status_early_end = 2;        // the input ended where a number was needed
+constexpr int status_bad_input = 3;        // not a number, or a count PLG cannot hold
+constexpr int status_coordinate_range = 4; // a scaled coordinate does not fit 32 bits
+} // namespace wickam
+
+int run_wickam(const plg::Arguments &args, plg::Streams streams);
