@@ -1,6 +1,7 @@
 // The conversion of one object, and its first stage: the .aoff header file.
 #include "marvolt/off_object.hpp"
 
+#include "plg/letter_case.hpp"
 #include "plg/numbers.hpp"
 #include "plg/replacing_file.hpp"
 
@@ -24,19 +25,8 @@ struct HeaderLine {
     int number;
 };
 
-char fold(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Compares ignoring the case of the letters a to z only.
-bool same_word(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    return true;
-}
+// Keywords and values are compared ignoring the case of the letters a to z only.
+bool same_word(std::string_view a, std::string_view b) { return plg::equal_ignoring_case(a, b); }
 
 // Splits like "%s %s %s %s": at most four words, the rest ignored.
 void split_words(HeaderLine &line) {
