@@ -14,6 +14,8 @@ cd "$root"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 tools=${*:-"kestrio marvolt jointex tuvara brenlo wickam"}
+# Seeds from the real sample files beside the project, when they are there.
+python3 "$here/corpus_seeds.py" "$root/../shared/corpus" "$root/build-fuzz/corpus-seeds"
 status=0
 for tool in $tools; do
   target=build-fuzz/bin/fuzz_$tool
@@ -23,7 +25,7 @@ for tool in $tools; do
   findings=$root/fuzz/findings/$tool
   mkdir -p "$work" "$findings"
   dirs="$work"
-  for d in "$root/fuzz/seeds/$tool" "$root/fuzz/regressions/$tool"; do [ -d "$d" ] && dirs="$dirs $d"; done
+  for d in "$root/fuzz/seeds/$tool" "$root/fuzz/regressions/$tool" "$root/build-fuzz/corpus-seeds/$tool"; do [ -d "$d" ] && dirs="$dirs $d"; done
   echo "== fuzzing $tool for ${seconds}s"
   if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
       -print_final_stats=1 -artifact_prefix="$findings/" $dirs 2>"build-fuzz/$tool.log"; then
