@@ -66,6 +66,17 @@ unsigned default_file_mode() {
     return 0666u & ~static_cast<unsigned>(mask);
 }
 
+// The file a symbolic link names, so that replacing it keeps the link (and
+// updates the file the link is there to share); any other path as it is.
+std::string followed_link(const std::string &path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
+                                                     &std::free);
+    return real ? std::string(real.get()) : path;
+}
+
 } // namespace
 
 void remove_temporary_files() noexcept {
@@ -80,8 +91,9 @@ ReplacingFile::ReplacingFile(std::string target, std::string temp, int fd, unsig
     remember_temporary(temp_.c_str());
 }
 
-std::unique_ptr<ReplacingFile> ReplacingFile::create(const std::string &target,
+std::unique_ptr<ReplacingFile> ReplacingFile::create(const std::string &named_target,
                                                      std::string &error) {
+    const std::string target = followed_link(named_target);
     unsigned mode = default_file_mode();
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {

@@ -14,7 +14,8 @@ class ReplacingFile {
   public:
     // Starts the temporary file. Null when it cannot be created, or when the
     // target is a directory or an existing file that may not be written;
-    // `error` then tells why.
+    // `error` then tells why. A symbolic link is followed: the file it names
+    // is replaced and the link stays.
     static std::unique_ptr<ReplacingFile> create(const std::string &target, std::string &error);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile &) = delete;

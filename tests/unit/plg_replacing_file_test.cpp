@@ -68,6 +68,20 @@ TEST_F(ReplacingFileTest, KeepsTheModeOfTheFileItReplaces) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+TEST_F(ReplacingFileTest, ReplacesTheFileALinkNamesAndKeepsTheLink) {
+    fs::create_directories(dir / "shared");
+    std::ofstream(dir / "shared" / "material.def") << "OLD 1\n";
+    fs::create_symlink(fs::path("shared") / "material.def", dir / "material.def");
+    std::string error;
+    auto file = plg::ReplacingFile::create(dir / "material.def", error);
+    ASSERT_TRUE(file) << error;
+    file->writer() << "NEW 2\n";
+    ASSERT_TRUE(file->commit(error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir / "material.def"));
+    EXPECT_EQ(read(dir / "shared" / "material.def"), "NEW 2\r\n");
+    EXPECT_EQ(entries(), 2u);
+}
+
 TEST_F(ReplacingFileTest, RefusesADirectoryOrAMissingFolder) {
     fs::create_directory(dir / "d.plg");
     std::string error;
