@@ -48,14 +48,18 @@ struct Counts {
 };
 
 // The first two counts must be there; the third is skipped if it can be, and
-// when it is missing the reading goes on from where it stopped.
+// when it is missing the reading goes on from where it stopped. A count that
+// is negative as a 16-bit number would make a PLG header no reader accepts.
 std::optional<Counts> read_counts(plg::TextReader &in) {
     auto vertices = plg::read_decimal(in);
     auto polygons = vertices ? plg::read_decimal(in) : std::nullopt;
     if (!polygons)
         return std::nullopt;
     plg::read_decimal(in);
-    return Counts{plg::low16(*vertices), plg::low16(*polygons)};
+    Counts counts{plg::low16(*vertices), plg::low16(*polygons)};
+    if (counts.vertices < 0 || counts.polygons < 0)
+        return std::nullopt;
+    return counts;
 }
 
 // The divisor that makes the largest coordinate value become the scale. When

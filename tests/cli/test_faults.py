@@ -565,8 +565,10 @@ HOSTILE = {
             1, None, "\nCoordinate out of range in line 2 of box.asc\n"),
         row("marvolt", b"65537 4294967297 0\n1 1 1\n3 4294967297 65537 -65535\n", 0,
             "c 1 1\n10 10 10\n1 3 0 0 0\n", marvolt_done()),
-        # A count of 2^64 + ... - 1 keeps the low 16 bits of its value: -1, so no vertex.
-        row("marvolt", HUGE + b" 1 0\n1 1\n", 0, "c -1 1\n1 1 0\n", marvolt_done()),
+        # A count of 2^64 + ... - 1 keeps the low 16 bits of its value: -1, which no
+        # PLG header can give.
+        row("marvolt", HUGE + b" 1 0\n1 1\n", 1, None,
+            marvolt_failed("Syntax error in line 1 of file 'c.geom'\n")),
         row("marvolt", b"2 0 0\n1 1 1\n-1e300 0 0\n", 1, None, marvolt_failed(
             "Scaled coordinate out of range in file 'c.geom'\n",
             "Scanning vertices...\nScaling and generating vertices...\n")),
