@@ -38,6 +38,8 @@ std::size_t slots_for(std::size_t capacity) {
 std::unique_ptr<CellIndex> CellIndex::create(std::size_t capacity, float threshold) {
     const double reach = std::sqrt(static_cast<double>(threshold)) * reach_margin;
     const double cell_size = reach / cells_per_reach;
+    if (!(cell_size > 0)) // nothing can merge: there is nothing to index
+        return nullptr;
     const std::size_t slots = slots_for(capacity);
     std::unique_ptr<Cell[]> cells(new (std::nothrow) Cell[slots]);
     std::unique_ptr<int[]> next(new (std::nothrow) int[capacity > 0 ? capacity : 1]);

@@ -27,7 +27,7 @@ int VertexWelder::keep(const Point &p) {
     kept_[number] = p;
     if (index_)
         index_->insert(p, static_cast<int>(number));
-    else if (unique_count_ > scan_limit && !index_unavailable_)
+    else if (unique_count_ > scan_limit && !index_unavailable_ && !nothing_merges_)
         start_index();
     return static_cast<int>(number);
 }

@@ -179,6 +179,21 @@ TEST(JointexWeld, BigObjectsUseTheIndex) {
     expect_same_as_scan(points, 1.0f, "5000 vertices");
 }
 
+// Found by fuzzing: with a threshold of 0 the index had cells of size 0 and
+// turned 0/0 into a cell number.
+TEST(JointexWeld, NothingMergesMakesNoIndex) {
+    Generator gen(7);
+    std::vector<Point> points = gen.clusters(500, 1.0f, 40.0f, 0.0f);
+    for (float threshold : {0.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        std::vector<Point> table(points.size());
+        jointex::VertexWelder welder(table.data(), table.size(), threshold);
+        for (const Point &p : points)
+            welder.weld(p);
+        EXPECT_FALSE(welder.uses_index());
+        EXPECT_EQ(welder.unique_count(), static_cast<int>(points.size()));
+    }
+}
+
 TEST(JointexWeld, WeldTestRules) {
     const Point origin{0, 0, 0};
     // Strictly below the threshold.
