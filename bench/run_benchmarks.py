@@ -18,7 +18,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 LIMIT = 32767  # vertex and polygon counts are signed 16-bit
@@ -103,23 +102,19 @@ def write_byu(folder, verts, polys):
     return [folder / "obj.byu"]
 
 
-def run_once(argv, stdin_path, cwd):
-    """Wall time and peak resident memory (KiB) of one run."""
-    stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
-    start = time.perf_counter()
-    proc = subprocess.Popen(argv, stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=cwd)
-    _, status, usage = os.wait4(proc.pid, 0)
-    elapsed = time.perf_counter() - start
-    if stdin_path:
-        stdin.close()
-    code = os.waitstatus_to_exitcode(status)
-    if code != 0:
-        raise RuntimeError(f"{' '.join(map(str, argv))} ended with status {code}")
-    return elapsed, usage.ru_maxrss
+def run_once(argv, stdin_path, cwd, launcher):
+    """Wall time and peak resident memory (KiB) of one run, measured by the launcher."""
+    with open(stdin_path if stdin_path else os.devnull, "rb") as stdin:
+        out = subprocess.run([str(launcher), *map(str, argv)], stdin=stdin, capture_output=True,
+                             text=True, cwd=cwd, check=True).stdout
+    fields = dict(item.split("=") for item in out.split())
+    if fields["status"] != "0":
+        raise RuntimeError(f"{' '.join(map(str, argv))} ended with status {fields['status']}")
+    return float(fields["seconds"]), int(fields["max_rss_kib"])
 
 
-def best_of(repeat, argv, stdin_path, cwd):
-    runs = [run_once(argv, stdin_path, cwd) for _ in range(repeat)]
+def best_of(repeat, argv, stdin_path, cwd, launcher):
+    runs = [run_once(argv, stdin_path, cwd, launcher) for _ in range(repeat)]
     return min(t for t, _ in runs), max(m for _, m in runs)
 
 
@@ -140,6 +135,11 @@ def main():
     parser.add_argument("--repeat", type=int, default=5)
     args = parser.parse_args()
     bin_dir = Path(args.bin).resolve()
+    launcher = bin_dir / "bench_measure_run"
+    if not launcher.exists():
+        print(f"{launcher} is missing: build the benchmarks first "
+              "(cmake --preset release && cmake --build --preset release)", file=sys.stderr)
+        return 1
 
     work = Path(tempfile.mkdtemp(prefix="plg-bench-"))
     try:
@@ -164,12 +164,12 @@ def main():
                 print(f"{tool:<8} {what:<36} {size / 1e6:>7.2f}MB   (not built)")
                 continue
             stdin_path = work / stdin_name if stdin_name else None
-            seconds, peak_kib = best_of(args.repeat, [str(exe), *argv[1:]], stdin_path, work)
+            seconds, peak_kib = best_of(args.repeat, [str(exe), *argv[1:]], stdin_path, work, launcher)
             if tool == "jointex":
                 base_name, base = "scan", jointex_linear_scan_time(bin_dir, work)
             else:
                 base_name = "cat"
-                base, _ = best_of(args.repeat, ["cat", *map(str, files)], None, work)
+                base, _ = best_of(args.repeat, ["cat", *map(str, files)], None, work, launcher)
             ratio = f"{(base / seconds if tool == 'jointex' else seconds / base):.1f}x" if base else "-"
             base_text = f"{base * 1000:.1f}ms {base_name}" if base else "-"
             print(f"{tool:<8} {what:<36} {size / 1e6:>7.2f}MB {seconds * 1000:>7.1f}ms "

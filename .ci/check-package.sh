@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a configured and built build folder and
+# checks what it holds: the six programs in usr/bin, their six manual pages in
+# usr/share/man/man1 and nothing else; then unpacks it and converts an
+# example with each unpacked program.
+# Usage: .ci/check-package.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$PWD
+build_dir=$(cd "${1:-build}" && pwd)
+
+tools=(kestrio marvolt jointex tuvara brenlo wickam)
+
+rm -f "$build_dir"/plg-converters_*.deb
+if ! log=$(cd "$build_dir" && cpack -G DEB 2>&1); then
+  echo "$log"
+  exit 1
+fi
+debs=("$build_dir"/plg-converters_*.deb)
+[ -f "${debs[0]}" ] || { echo "cpack made no plg-converters package"; exit 1; }
+deb=${debs[0]}
+echo "package: $(basename "$deb")"
+dpkg-deb -f "$deb" Package Version Section Depends Maintainer
+
+expected=$(for t in "${tools[@]}"; do echo "./usr/bin/$t"; done
+           for t in "${tools[@]}"; do echo "./usr/share/man/man1/$t.1"; done)
+actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's/\.gz$//')
+if [ "$(sort <<<"$expected")" != "$(sort <<<"$actual")" ]; then
+  echo "unexpected package contents:"
+  diff <(sort <<<"$expected") <(sort <<<"$actual") || true
+  exit 1
+fi
+echo "contents: ${#tools[@]} programs in usr/bin, ${#tools[@]} manual pages in usr/share/man/man1"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+dpkg-deb -x "$deb" "$scratch/root"
+cp "$source_dir"/examples/* "$scratch"/
+bin=$scratch/root/usr/bin
+(
+  cd "$scratch"
+  "$bin/kestrio" scene >/dev/null
+  "$bin/marvolt" -s100 cube >/dev/null
+  "$bin/tuvara" 10 shape <shape.srf >shape.plg
+  "$bin/brenlo" -d 2 box <box.shd >box.plg
+  "$bin/wickam" 10 house <house.byu | "$bin/jointex" 0.5 >house-welded.plg
+  for f in scene cube shape box house-welded; do
+    [ -s "$f.plg" ] || { echo "the packaged programs did not write $f.plg"; exit 1; }
+  done
+)
+echo "the packaged programs convert every example"
