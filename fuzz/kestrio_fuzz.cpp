@@ -2,9 +2,8 @@
 // piped answers, separated by "\n====\n" lines. Bit 0 of the choices leaves
 // material.def out; bits 1-3 choose the command line.
 #include "fuzz/file_harness.hpp"
+#include "fuzz/filter_harness.hpp"
 #include "kestrio/kestrio.hpp"
-#include "plg/text_input.hpp"
-#include "plg/text_output.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     static const std::vector<plg::Arguments> command_lines = {
@@ -19,12 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     plg_fuzz::write_file("box.asc", parts[0]);
     if ((choices & 1) == 0)
         plg_fuzz::write_file("material.def", parts[1]);
-    plg::MemorySource answers(parts[2]);
-    plg::TextReader in(answers);
-    plg::StringSink out_sink, err_sink;
-    plg::TextWriter out(out_sink), err(err_sink);
-    kestrio::run_kestrio(command_lines[(choices >> 1) % command_lines.size()],
-                         plg::Streams{in, out, err});
+    const plg::ToolFunction piped_answers = kestrio::run_kestrio;
+    plg_fuzz::run_in_memory(piped_answers, command_lines[(choices >> 1) % command_lines.size()],
+                            parts[2]);
     plg_fuzz::remove_files({"box.asc", "box.plg", "material.def"});
     return 0;
 }

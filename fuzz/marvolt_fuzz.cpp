@@ -3,9 +3,8 @@
 // out, bit 1 writes the colours as an indexed (.ipcol) instead of a generic
 // (.pcol) file, bit 2 leaves the colour file out, bits 3-5 choose the scale.
 #include "fuzz/file_harness.hpp"
+#include "fuzz/filter_harness.hpp"
 #include "marvolt/marvolt.hpp"
-#include "plg/text_input.hpp"
-#include "plg/text_output.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     static const std::vector<std::string> scales = {"-s10",  "-s100",  "-s-1", "-s0",
@@ -21,11 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     plg_fuzz::write_file("obj.geom", parts[1]);
     if ((choices & 4) == 0)
         plg_fuzz::write_file((choices & 2) ? "obj.ipcol" : "obj.pcol", parts[2]);
-    plg::MemorySource no_input("");
-    plg::TextReader in(no_input);
-    plg::StringSink out_sink, err_sink;
-    plg::TextWriter out(out_sink), err(err_sink);
-    run_marvolt({scales[(choices >> 3) % scales.size()], "obj"}, plg::Streams{in, out, err});
+    plg_fuzz::run_in_memory(run_marvolt, {scales[(choices >> 3) % scales.size()], "obj"}, "");
     plg_fuzz::remove_files({"obj.aoff", "obj.geom", "obj.ipcol", "obj.pcol", "obj.plg"});
     return 0;
 }
