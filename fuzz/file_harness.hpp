@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -48,6 +49,22 @@ inline void enter_scratch_folder() {
         return true;
     }();
     (void)entered;
+}
+
+// The choice byte and the `count` parts of an input, after entering the
+// scratch folder. Empty when there is not even a choice byte.
+struct FileInput {
+    std::uint8_t choices;
+    std::vector<std::string_view> parts;
+};
+inline std::optional<FileInput> file_input(const std::uint8_t *data, std::size_t size,
+                                           std::size_t count) {
+    if (size == 0)
+        return std::nullopt;
+    enter_scratch_folder();
+    return FileInput{data[0], split_parts(std::string_view(reinterpret_cast<const char *>(data + 1),
+                                                           size - 1),
+                                          count)};
 }
 
 inline void write_file(const char *name, std::string_view content) {

@@ -9,12 +9,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static const std::vector<plg::Arguments> command_lines = {
         {"box"}, {"box", "2.5"}, {"box.asc", "-1e3"}, {"box", "1e30"},
         {"box", "abc"}, {"box", "0.001"}, {}, {"box", "1", "extra"}};
-    if (size == 0)
+    auto input = plg_fuzz::file_input(data, size, 3);
+    if (!input)
         return 0;
-    plg_fuzz::enter_scratch_folder();
-    const std::uint8_t choices = data[0];
-    auto parts = plg_fuzz::split_parts(
-        std::string_view(reinterpret_cast<const char *>(data + 1), size - 1), 3);
+    const std::uint8_t choices = input->choices;
+    const auto &parts = input->parts;
     plg_fuzz::write_file("box.asc", parts[0]);
     if ((choices & 1) == 0)
         plg_fuzz::write_file("material.def", parts[1]);

@@ -9,12 +9,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     static const std::vector<std::string> scales = {"-s10",  "-s100",  "-s-1", "-s0",
                                                     "-s1e300", "-s0.001", "-x",   "-s"};
-    if (size == 0)
+    auto input = plg_fuzz::file_input(data, size, 3);
+    if (!input)
         return 0;
-    plg_fuzz::enter_scratch_folder();
-    const std::uint8_t choices = data[0];
-    auto parts = plg_fuzz::split_parts(
-        std::string_view(reinterpret_cast<const char *>(data + 1), size - 1), 3);
+    const std::uint8_t choices = input->choices;
+    const auto &parts = input->parts;
     if ((choices & 1) == 0)
         plg_fuzz::write_file("obj.aoff", parts[0]);
     plg_fuzz::write_file("obj.geom", parts[1]);

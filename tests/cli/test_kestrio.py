@@ -353,18 +353,24 @@ class Terminal(unittest.TestCase):
         self.seen = self.output.index(marker, self.seen) + len(marker)
         return self.output[start:self.seen]
 
-    def test_key_press_without_echo_then_numbers_with_enter(self):
+    def start_on_terminal(self, scene_bytes, stderr):
+        """Starts kestrio box in a scratch folder with standard input and output
+        on a pseudo-terminal; returns the process, the folder and the master end."""
         folder = Path(tempfile.mkdtemp(prefix="plg-kestrio-pty-"))
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
-        (folder / "box.asc").write_bytes(scene(
-            "Tri-mesh, Vertices: 1 Faces: 2", "Vertex 0: X: 0 Y: 0 Z: 0",
-            "Face 0: A:0 B:0 C:0 Mtl:RED", "Face 1: A:0 B:0 C:0 Mtl:BLUE"))
+        (folder / "box.asc").write_bytes(scene_bytes)
         master, slave = os.openpty()
         proc = subprocess.Popen([clitest.tool_path("kestrio"), "box"], stdin=slave, stdout=slave,
-                                stderr=subprocess.PIPE, cwd=folder, start_new_session=True)
+                                stderr=stderr, cwd=folder, start_new_session=True)
         os.close(slave)
         self.addCleanup(os.close, master)
         self.output, self.seen = b"", 0
+        return proc, folder, master
+
+    def test_key_press_without_echo_then_numbers_with_enter(self):
+        proc, folder, master = self.start_on_terminal(scene(
+            "Tri-mesh, Vertices: 1 Faces: 2", "Vertex 0: X: 0 Y: 0 Z: 0",
+            "Face 0: A:0 B:0 C:0 Mtl:RED", "Face 1: A:0 B:0 C:0 Mtl:BLUE"), subprocess.PIPE)
         try:
             self.read_until(master, b"Material RED Fixed/Cosine/Metal/Glass: ")
             os.write(master, b"m")
@@ -394,17 +400,8 @@ class Terminal(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertEqual((folder / "material.def").read_bytes(), crlf("RED 9223\nBLUE 300\n"))
 
-
     def test_ctrl_d_at_the_key_ends_the_input(self):
-        folder = Path(tempfile.mkdtemp(prefix="plg-kestrio-pty-"))
-        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
-        (folder / "box.asc").write_bytes(ONE_FACE)
-        master, slave = os.openpty()
-        proc = subprocess.Popen([clitest.tool_path("kestrio"), "box"], stdin=slave, stdout=slave,
-                                stderr=subprocess.DEVNULL, cwd=folder, start_new_session=True)
-        os.close(slave)
-        self.addCleanup(os.close, master)
-        self.output, self.seen = b"", 0
+        proc, folder, master = self.start_on_terminal(ONE_FACE, subprocess.DEVNULL)
         try:
             self.read_until(master, b"Material NEW Fixed/Cosine/Metal/Glass: ")
             os.write(master, b"\x04")
