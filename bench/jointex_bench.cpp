@@ -130,8 +130,8 @@ bool measure(const char *name, const std::vector<Point> &input, double budget) {
     const bool ok = same(indexed, scanned);
     const double t_index =
         seconds_per_call([&] { return jointex::weld_vertices(input, threshold); }, budget);
-    const double t_scan = seconds_per_call([&] { return weld_by_linear_scan(input, threshold); },
-                                           budget);
+    const double t_scan =
+        seconds_per_call([&] { return weld_by_linear_scan(input, threshold); }, budget);
     std::printf("%-20s %6zu %6zu %14.3f %14.3f %9.1fx %s\n", name, input.size(),
                 indexed.kept.size(), t_index * 1e6, t_scan * 1e6, t_scan / t_index,
                 ok ? "" : "RESULTS DIFFER");
@@ -180,8 +180,8 @@ int main(int argc, char **argv) {
     ok &= measure("half merge", half_merge(full), budget);
     ok &= measure("everything merges", everything_merges(full), budget);
     for (std::size_t n : {4, 16, 32, 64, 65, 100, 128, 256, 1024}) {
-        ok &= measure(("small, none merge " + std::to_string(n)).c_str(), nothing_merges(n),
-                      budget);
+        ok &=
+            measure(("small, none merge " + std::to_string(n)).c_str(), nothing_merges(n), budget);
         ok &= measure(("small, half merge " + std::to_string(n)).c_str(), half_merge(n), budget);
     }
     return ok ? 0 : 1;

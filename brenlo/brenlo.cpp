@@ -46,9 +46,7 @@ Settings read_command_line(const plg::Arguments &args) {
 }
 
 // Every line of an SHD file is data; there are no comment lines.
-bool read_shd_line(plg::TextReader &in, std::string &line) {
-    return in.read_line(line);
-}
+bool read_shd_line(plg::TextReader &in, std::string &line) { return in.read_line(line); }
 
 struct ShdCounts {
     int vertices;

@@ -1,5 +1,5 @@
-#include "fuzz/filter_harness.hpp"
 #include "brenlo/brenlo.hpp"
+#include "fuzz/filter_harness.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     static const std::vector<plg::Arguments> command_lines = {

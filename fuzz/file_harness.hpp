@@ -62,9 +62,9 @@ inline std::optional<FileInput> file_input(const std::uint8_t *data, std::size_t
     if (size == 0)
         return std::nullopt;
     enter_scratch_folder();
-    return FileInput{data[0], split_parts(std::string_view(reinterpret_cast<const char *>(data + 1),
-                                                           size - 1),
-                                          count)};
+    return FileInput{
+        data[0],
+        split_parts(std::string_view(reinterpret_cast<const char *>(data + 1), size - 1), count)};
 }
 
 inline void write_file(const char *name, std::string_view content) {

@@ -6,9 +6,14 @@
 #include "kestrio/kestrio.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    static const std::vector<plg::Arguments> command_lines = {
-        {"box"}, {"box", "2.5"}, {"box.asc", "-1e3"}, {"box", "1e30"},
-        {"box", "abc"}, {"box", "0.001"}, {}, {"box", "1", "extra"}};
+    static const std::vector<plg::Arguments> command_lines = {{"box"},
+                                                              {"box", "2.5"},
+                                                              {"box.asc", "-1e3"},
+                                                              {"box", "1e30"},
+                                                              {"box", "abc"},
+                                                              {"box", "0.001"},
+                                                              {},
+                                                              {"box", "1", "extra"}};
     auto input = plg_fuzz::file_input(data, size, 3);
     if (!input)
         return 0;

@@ -45,8 +45,8 @@ std::unique_ptr<CellIndex> CellIndex::create(std::size_t capacity, float thresho
     std::unique_ptr<int[]> next(new (std::nothrow) int[capacity > 0 ? capacity : 1]);
     if (!cells || !next)
         return nullptr;
-    return std::unique_ptr<CellIndex>(new (std::nothrow) CellIndex(
-        reach, cell_size, slots, std::move(cells), std::move(next)));
+    return std::unique_ptr<CellIndex>(
+        new (std::nothrow) CellIndex(reach, cell_size, slots, std::move(cells), std::move(next)));
 }
 
 // Monotone in v: rounding a quotient by a positive number, flooring and

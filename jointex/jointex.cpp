@@ -119,8 +119,8 @@ class PolygonCopier {
         for (int k = 0; k < count; ++k) {
             const int index = read_integer_field(cursor);
             if (index < 0 || index >= vertex_count_) {
-                streams_.err << "Vertex index " << index << " out of range on line "
-                             << line_number << '\n';
+                streams_.err << "Vertex index " << index << " out of range on line " << line_number
+                             << '\n';
                 return status_index_out_of_range;
             }
             indices_.push_back(index_map_[index]);

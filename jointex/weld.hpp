@@ -28,8 +28,8 @@ inline bool passes_weld_test(const Point &kept, const Point &p, float threshold)
     const float dx = p.x - kept.x;
     const float dy = p.y - kept.y;
     const float dz = p.z - kept.z;
-    const double sum = static_cast<double>(dx) * dx + static_cast<double>(dy) * dy +
-                       static_cast<double>(dz) * dz;
+    const double sum =
+        static_cast<double>(dx) * dx + static_cast<double>(dy) * dy + static_cast<double>(dz) * dz;
     return sum < static_cast<double>(threshold);
 }
 

@@ -60,13 +60,14 @@ class RawTerminalMode {
   private:
     int fd_;
     bool active_ = false;
-    struct sigaction previous_[std::size(ending_signals)] {};
+    struct sigaction previous_[std::size(ending_signals)]{};
 };
 
 } // namespace
 
 StandardConsole::StandardConsole(plg::TextReader &in, plg::TextWriter &out, int terminal_fd)
-    : in_(in), out_(out), terminal_fd_(terminal_fd >= 0 && ::isatty(terminal_fd) ? terminal_fd : -1) {}
+    : in_(in), out_(out),
+      terminal_fd_(terminal_fd >= 0 && ::isatty(terminal_fd) ? terminal_fd : -1) {}
 
 std::optional<unsigned char> StandardConsole::read_key() {
     if (terminal_fd_ >= 0)

@@ -43,7 +43,7 @@ std::uint16_t compose_material_code(unsigned char key, std::int64_t first, std::
                            : key == 'G' || key == 'g' ? plg::Shading::glass
                                                       : plg::Shading::cosine;
     return plg::compose_surface_code(shading, static_cast<unsigned>(first & 15),
-                                      static_cast<unsigned>(second & 0xFF));
+                                     static_cast<unsigned>(second & 0xFF));
 }
 
 void MaterialDatabase::load_material_database() {
@@ -96,8 +96,7 @@ std::uint16_t MaterialDatabase::material_surface_code(std::string_view name) {
     out_ << ")\n";
     if (table_.size() >= capacity) {
         out_ << "KerWham!\a Oh no! Repent!\a The end is near!\a"
-             << "You have tried to make more than " << static_cast<int>(capacity)
-             << " materials!";
+             << "You have tried to make more than " << static_cast<int>(capacity) << " materials!";
         // The answers given before this one are kept.
         save_first(table_.size() - 1);
         throw RunEnded{failure_status};
@@ -170,7 +169,8 @@ bool MaterialDatabase::save_first(std::size_t count) {
             return true;
     }
     // Split so that "??!" is not read as a trigraph.
-    out_ << "KerWham! Could not save material database!!?" "?!!\n";
+    out_ << "KerWham! Could not save material database!!?"
+            "?!!\n";
     return false;
 }
 

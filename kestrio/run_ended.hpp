@@ -10,7 +10,7 @@ struct RunEnded {
 };
 
 // Exit statuses of kestrio (0 is a complete conversion or the usage text).
-constexpr int failure_status = 1;   // database failures, unanswered prompts, bad coordinates
+constexpr int failure_status = 1; // database failures, unanswered prompts, bad coordinates
 constexpr int open_failed_status = 255;
 
 } // namespace kestrio

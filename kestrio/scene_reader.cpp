@@ -54,7 +54,7 @@ class SceneLineReader {
 
 // Lights and cameras: lines that carry nothing for the PLG file.
 constexpr std::string_view passed_over_keywords[] = {
-    "Camera (",    "Position:",     "Target:",       "Direct light",
+    "Camera (",     "Position:",     "Target:",       "Direct light",
     "Light color:", "Spotlight to:", "Falloff size:", "Bank angle:"};
 
 class SceneConverter {

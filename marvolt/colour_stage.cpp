@@ -52,9 +52,7 @@ std::unique_ptr<plg::FileSource> open_colour_file(const std::string &file_name,
     return source;
 }
 
-bool can_open(const std::string &file_name) {
-    return plg::FileSource::open(file_name) != nullptr;
-}
+bool can_open(const std::string &file_name) { return plg::FileSource::open(file_name) != nullptr; }
 
 using Colour = std::array<float, 3>;
 

@@ -9,13 +9,9 @@ namespace {
 
 constexpr double default_scale = 10.0;
 
-bool is_option(const std::string &arg) {
-    return !arg.empty() && arg[0] == '-';
-}
+bool is_option(const std::string &arg) { return !arg.empty() && arg[0] == '-'; }
 
-bool is_scale_option(const std::string &arg) {
-    return arg.size() >= 2 && arg[1] == 's';
-}
+bool is_scale_option(const std::string &arg) { return arg.size() >= 2 && arg[1] == 's'; }
 
 // "-s" with no number after it sets the scale to 0, as "-s" with text does.
 double scale_of(const std::string &arg) {

@@ -83,8 +83,8 @@ template <class Real> Real convert_real(std::string_view text) {
     if (text.front() == '+' || negative)
         text.remove_prefix(1);
     Real value{};
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                     std::chars_format::general);
+    auto [ptr, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     (void)ptr;
     if (ec == std::errc::result_out_of_range)
         value = out_of_range_value<Real>(text);
@@ -128,10 +128,10 @@ template <class Cursor> std::optional<std::int64_t> read_decimal(Cursor &in) {
 
 namespace detail {
 inline int digit_value(int c, unsigned base) {
-    int v = is_digit(c)                ? c - '0'
-            : (c >= 'a' && c <= 'f')   ? c - 'a' + 10
-            : (c >= 'A' && c <= 'F')   ? c - 'A' + 10
-                                       : 99;
+    int v = is_digit(c)              ? c - '0'
+            : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+            : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                     : 99;
     return v < static_cast<int>(base) ? v : -1;
 }
 } // namespace detail

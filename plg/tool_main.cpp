@@ -22,8 +22,8 @@ int run_on_standard_streams(int argc, char **argv, const char *tool_name, ToolFu
     TextWriter err(err_sink, true);
     int status = tool(arguments_of(argc, argv), Streams{in, out, err});
     if (!out.flush()) {
-        err << tool_name << ": could not write standard output: "
-            << std::strerror(out.error_number()) << '\n';
+        err << tool_name
+            << ": could not write standard output: " << std::strerror(out.error_number()) << '\n';
         return output_failed_status;
     }
     return status;

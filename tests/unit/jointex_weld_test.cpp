@@ -56,18 +56,28 @@ class Generator {
   public:
     explicit Generator(unsigned seed) : rng_(seed) {}
 
-    float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
-    std::size_t below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
+    float uniform(float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng_);
+    }
+    std::size_t below(std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_);
+    }
 
     // A length a hair below, at or above d, in float steps or relative ones.
     float near(float d) {
         switch (below(6)) {
-        case 0: return d;
-        case 1: return std::nextafter(d, 0.0f);
-        case 2: return std::nextafter(d, inf);
-        case 3: return d * (1 + uniform(-1e-6f, 1e-6f));
-        case 4: return d * uniform(0.9f, 1.1f);
-        default: return d * uniform(0.0f, 2.0f);
+        case 0:
+            return d;
+        case 1:
+            return std::nextafter(d, 0.0f);
+        case 2:
+            return std::nextafter(d, inf);
+        case 3:
+            return d * (1 + uniform(-1e-6f, 1e-6f));
+        case 4:
+            return d * uniform(0.9f, 1.1f);
+        default:
+            return d * uniform(0.0f, 2.0f);
         }
     }
 
@@ -82,14 +92,20 @@ class Generator {
             Point c = centres[below(centres.size())];
             float r = near(d);
             switch (below(4)) {
-            case 0: c.x += below(2) ? r : -r; break;
-            case 1: c.y += r; c.z -= r; break;
+            case 0:
+                c.x += below(2) ? r : -r;
+                break;
+            case 1:
+                c.y += r;
+                c.z -= r;
+                break;
             case 2: {
                 float s = r / std::sqrt(3.0f);
                 c = {c.x + s, c.y - s, c.z + s};
                 break;
             }
-            default: c = {c.x + uniform(-r, r), c.y + uniform(-r, r), c.z + uniform(-r, r)};
+            default:
+                c = {c.x + uniform(-r, r), c.y + uniform(-r, r), c.z + uniform(-r, r)};
             }
             points.push_back(c);
         }
@@ -113,8 +129,8 @@ class Generator {
 };
 
 TEST(JointexWeld, IndexedWeldEqualsLinearScan) {
-    const float distances[] = {1.0f, 0.5f, 0.8f, 3.0f, -2.0f, 0.1f, 1e-3f, 1e-20f, 1e-22f,
-                               1e-30f, 0.0f, 1e18f, 1e19f, 1e20f};
+    const float distances[] = {1.0f,   0.5f,   0.8f,   3.0f, -2.0f, 0.1f,  1e-3f,
+                               1e-20f, 1e-22f, 1e-30f, 0.0f, 1e18f, 1e19f, 1e20f};
     const float offsets[] = {0.0f, -7.5f, 1e3f, -1e6f, 3e7f};
     Generator gen(20240611);
     for (float d : distances)
@@ -127,8 +143,7 @@ TEST(JointexWeld, IndexedWeldEqualsLinearScan) {
                     gen.sprinkle_extremes(points);
                 expect_same_as_scan(points, jointex::weld_threshold(d),
                                     "distance " + std::to_string(d) + " offset " +
-                                        std::to_string(offset) + " round " +
-                                        std::to_string(round));
+                                        std::to_string(offset) + " round " + std::to_string(round));
             }
 }
 
@@ -141,8 +156,7 @@ TEST(JointexWeld, VerticesOnCellBordersAndLargeCoordinates) {
         for (int i = 0; i < 600; ++i) {
             const float k = static_cast<float>(static_cast<int>(gen.below(40)) - 20);
             const float scale = i % 3 == 0 ? 1e20f : 1.0f;
-            points.push_back({k * d * gen.near(1.0f) * scale, gen.near(d) * (i % 7),
-                              k * 0.5f * d});
+            points.push_back({k * d * gen.near(1.0f) * scale, gen.near(d) * (i % 7), k * 0.5f * d});
         }
         expect_same_as_scan(points, jointex::weld_threshold(d), "d " + std::to_string(d));
     }

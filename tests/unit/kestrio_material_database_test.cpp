@@ -15,10 +15,10 @@ TEST(ComposeMaterialCode, KeysChooseTheShadingAndKeepTheLowBitsOfEachField) {
         std::int64_t first, second;
         std::uint16_t code;
     } rows[] = {
-        {'m', 4, 7, 0x2407},     {'M', 4, 7, 0x2407},   {'g', 11, 0, 0x3B00},
-        {'G', 0, 255, 0x30FF},   {'c', 1, 200, 0x11C8}, {'x', 20, 0, 0x1400},
-        {'\r', 20, 5, 0x1405},   {' ', 17, 256, 0x1100}, {'m', -1, -1, 0x2FFF},
-        {'F', 300, 99, 300},     {'f', 40000, 0, 40000}, {'F', -1, 0, 0xFFFF},
+        {'m', 4, 7, 0x2407},    {'M', 4, 7, 0x2407},    {'g', 11, 0, 0x3B00},
+        {'G', 0, 255, 0x30FF},  {'c', 1, 200, 0x11C8},  {'x', 20, 0, 0x1400},
+        {'\r', 20, 5, 0x1405},  {' ', 17, 256, 0x1100}, {'m', -1, -1, 0x2FFF},
+        {'F', 300, 99, 300},    {'f', 40000, 0, 40000}, {'F', -1, 0, 0xFFFF},
         {'F', 65536 + 5, 0, 5},
     };
     for (const Row &r : rows)
@@ -123,10 +123,10 @@ TEST(MaterialSurfaceCode, AnswerThatIsNotANumberIsAskedAgain) {
     ASSERT_NE(first, std::string::npos);
     std::size_t second = printed.find(colour, first + 1);
     ASSERT_NE(second, std::string::npos);
-    EXPECT_EQ(printed.substr(second + colour.size()),
-              colour + "\r\nColor cycle offset (0 - 255) ->"
-                       "\r\nColor cycle offset (0 - 255) ->"
-                       "\r\nResulting cidx = 15116 (15116)\r\n");
+    EXPECT_EQ(printed.substr(second + colour.size()), colour +
+                                                          "\r\nColor cycle offset (0 - 255) ->"
+                                                          "\r\nColor cycle offset (0 - 255) ->"
+                                                          "\r\nResulting cidx = 15116 (15116)\r\n");
 }
 
 TEST(MaterialSurfaceCode, EndOfInputAtAPromptEndsTheRunNamingTheMaterial) {

@@ -10,17 +10,15 @@ namespace {
 
 struct RealCase {
     const char *text;
-    double value;   // expected value (compared after rounding to the reader's type)
+    double value;    // expected value (compared after rounding to the reader's type)
     std::size_t end; // reading position afterwards
 };
 
 TEST(ReadReal, DecimalNotationOnly) {
     const RealCase cases[] = {
-        {"1.5", 1.5, 3},         {"  -2.25x", -2.25, 7},   {"+3", 3, 2},
-        {".5", 0.5, 2},          {"5.", 5, 2},             {"1e3", 1000, 3},
-        {"1E-2z", 0.01, 4},      {"1e", 1, 1},             {"1.5e+", 1.5, 3},
-        {"2e-x", 2, 1},          {"7cm", 7, 1},            {"0x10", 0, 1},
-        {"1,5", 1, 1},           {"\t\n 4", 4, 4},         {"-0", -0.0, 2},
+        {"1.5", 1.5, 3},  {"  -2.25x", -2.25, 7}, {"+3", 3, 2},  {".5", 0.5, 2},    {"5.", 5, 2},
+        {"1e3", 1000, 3}, {"1E-2z", 0.01, 4},     {"1e", 1, 1},  {"1.5e+", 1.5, 3}, {"2e-x", 2, 1},
+        {"7cm", 7, 1},    {"0x10", 0, 1},         {"1,5", 1, 1}, {"\t\n 4", 4, 4},  {"-0", -0.0, 2},
     };
     for (const auto &c : cases) {
         plg::LineCursor cursor(c.text);
@@ -73,8 +71,8 @@ TEST(ReadDecimal, SignAndDigits) {
         const char *text;
         std::int64_t value;
         std::size_t end;
-    } cases[] = {{"42", 42, 2}, {" -7,", -7, 3}, {"+5", 5, 2}, {"012", 12, 3}, {"0x1A", 0, 1},
-                 {"65537", 65537, 5}};
+    } cases[] = {{"42", 42, 2},  {" -7,", -7, 3}, {"+5", 5, 2},
+                 {"012", 12, 3}, {"0x1A", 0, 1},  {"65537", 65537, 5}};
     for (const auto &c : cases) {
         plg::LineCursor cursor(c.text);
         auto value = plg::read_decimal(cursor);
@@ -95,10 +93,11 @@ TEST(ReadAutoBase, PrefixChoosesTheBase) {
         std::int16_t low16;
         std::size_t end;
     } cases[] = {
-        {"17", 17, 2},       {"0x11", 17, 4},   {"0X1f", 31, 4},  {"021", 17, 3},
-        {"010", 8, 3},       {"08", 0, 1},      {"0", 0, 1},      {" -3 ", -3, 3},
-        {"+0x10", 16, 5},    {"0xg", 0, 1},     {"09", 0, 1},     {"65553", 17, 5},
-        {"-1", -1, 2},       {"0x10011", 17, 7}, {"99999999999999999999999", -1, 23},
+        {"17", 17, 2},  {"0x11", 17, 4},    {"0X1f", 31, 4},
+        {"021", 17, 3}, {"010", 8, 3},      {"08", 0, 1},
+        {"0", 0, 1},    {" -3 ", -3, 3},    {"+0x10", 16, 5},
+        {"0xg", 0, 1},  {"09", 0, 1},       {"65553", 17, 5},
+        {"-1", -1, 2},  {"0x10011", 17, 7}, {"99999999999999999999999", -1, 23},
     };
     for (const auto &c : cases) {
         plg::LineCursor cursor(c.text);

@@ -58,8 +58,8 @@ TEST_F(ReplacingFileTest, UncommittedLeavesTheOldFile) {
 
 TEST_F(ReplacingFileTest, KeepsTheModeOfTheFileItReplaces) {
     std::ofstream(dir / "a.plg") << "old";
-    fs::permissions(dir / "a.plg", fs::perms::owner_read | fs::perms::owner_write |
-                                       fs::perms::group_read);
+    fs::permissions(dir / "a.plg",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     std::string error;
     auto file = plg::ReplacingFile::create(dir / "a.plg", error);
     ASSERT_TRUE(file);

@@ -25,7 +25,9 @@ TEST(TextReader, DosRulesOnInput) {
     EXPECT_EQ(lines_of("last"), L{"last"});
     EXPECT_EQ(lines_of("\n\n"), (L{"", ""}));
     EXPECT_EQ(lines_of("one\ntw\x1Ao\nthree\n"), (L{"one", "tw"}));
-    EXPECT_EQ(lines_of("\x1A" "after"), L{});
+    EXPECT_EQ(lines_of("\x1A"
+                       "after"),
+              L{});
     EXPECT_EQ(lines_of(std::string("n\0l\n", 4)), L{std::string("n\0l", 3)});
 }
 

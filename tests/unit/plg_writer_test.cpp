@@ -70,9 +70,12 @@ TEST(Coordinates, TruncateOrRoundDown) {
 }
 
 TEST(Coordinates, OutOfRangeIsAnError) {
-    const double bad[] = {2147483648.0, -2147483649.0, std::numeric_limits<double>::infinity(),
+    const double bad[] = {2147483648.0,
+                          -2147483649.0,
+                          std::numeric_limits<double>::infinity(),
                           -std::numeric_limits<double>::infinity(),
-                          std::numeric_limits<double>::quiet_NaN(), 1e300};
+                          std::numeric_limits<double>::quiet_NaN(),
+                          1e300};
     for (double v : bad) {
         EXPECT_THROW(plg::floor_to_int32(v), plg::CoordinateRangeError) << v;
         EXPECT_THROW(plg::truncate_to_int32(v), plg::CoordinateRangeError) << v;
