@@ -91,15 +91,14 @@ std::string make_shd(int vertices, int polygons) {
 }
 
 struct Filter {
-    const char *name;
-    plg::ToolFunction run;
+    const plg::Tool &tool;
     plg::Arguments args;
     std::string (*make_input)(int vertices, int polygons);
 };
 
 const Filter filters[] = {
-    {"tuvara", run_tuvara, {"1000"}, make_srf},
-    {"brenlo", run_brenlo, {"1000"}, make_shd},
+    {tuvara::tool, {"1000"}, make_srf},
+    {brenlo::tool, {"1000"}, make_shd},
 };
 
 class DiscardingSink final : public plg::ByteSink {
@@ -123,11 +122,11 @@ double best_conversion_time(const Filter &filter, const std::string &input) {
         int status;
         {
             plg::TextWriter out(out_sink), err(err_sink);
-            status = filter.run(filter.args, plg::Streams{in, out, err});
+            status = plg::run_tool(filter.tool, filter.args, plg::Streams{in, out, err});
         }
         std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         if (status != 0) {
-            std::fprintf(stderr, "%s failed (%d): %s\n", filter.name, status,
+            std::fprintf(stderr, "%s failed (%d): %s\n", filter.tool.name, status,
                          err_sink.text.c_str());
             std::exit(1);
         }
@@ -176,11 +175,12 @@ int main(int argc, char **argv) {
     for (const Filter &filter : filters) {
         const std::string input = filter.make_input(limit, limit);
         const double seconds = best_conversion_time(filter, input);
-        const std::string program = bin_dir + "/" + filter.name;
+        const std::string program = bin_dir + "/" + filter.tool.name;
         const long small_peak = peak_memory_kib(program, filter, filter.make_input(small, small));
         const long limit_peak = peak_memory_kib(program, filter, input);
-        std::printf("%-8s %12zu %10.4f %10.1f %14ld %14ld\n", filter.name, input.size(), seconds,
-                    static_cast<double>(input.size()) / 1e6 / seconds, small_peak, limit_peak);
+        std::printf("%-8s %12zu %10.4f %10.1f %14ld %14ld\n", filter.tool.name, input.size(),
+                    seconds, static_cast<double>(input.size()) / 1e6 / seconds, small_peak,
+                    limit_peak);
     }
     return 0;
 }

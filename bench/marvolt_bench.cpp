@@ -51,7 +51,7 @@ double convert(const std::string &name, int repeats) {
         plg::StringSink out_sink, err_sink;
         plg::TextWriter out(out_sink), err(err_sink);
         auto start = std::chrono::steady_clock::now();
-        int status = run_marvolt({"-s1000", name}, plg::Streams{in, out, err});
+        int status = plg::run_tool(marvolt::tool, {"-s1000", name}, plg::Streams{in, out, err});
         std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         out.flush();
         if (status != 0) {

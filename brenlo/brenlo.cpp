@@ -1,5 +1,6 @@
 #include "brenlo/brenlo.hpp"
 
+#include "plg/command_line.hpp"
 #include "plg/line_filter.hpp"
 #include "plg/numbers.hpp"
 #include "plg/plg_writer.hpp"
@@ -11,6 +12,8 @@
 #include <optional>
 #include <span>
 #include <string>
+
+namespace brenlo {
 
 namespace {
 
@@ -24,24 +27,17 @@ struct Settings {
     std::string name = "surf";
 };
 
-// Leading arguments that begin with '-' are options; the first one that does
-// not ends them, so a later "-d" is the name. Any option whose second
-// character is 'd' asks for twins; every other one is ignored silently.
+// Options first (any whose second character is 'd' asks for twins, the
+// others are ignored silently), then the scale and the name.
 Settings read_command_line(const plg::Arguments &args) {
     Settings settings;
-    std::size_t first_positional = 0;
-    for (; first_positional < args.size(); ++first_positional) {
-        const std::string &arg = args[first_positional];
-        if (arg.empty() || arg.front() != '-')
-            break;
-        if (arg.size() >= 2 && arg[1] == 'd')
-            settings.twins = true;
-    }
-    const std::size_t positional = args.size() - first_positional;
-    if (positional >= 1)
-        settings.scale = plg::real_argument<float>(args[first_positional]).value_or(0.0f);
-    if (positional >= 2)
-        settings.name = args[first_positional + 1];
+    const plg::LeadingOptions options = plg::read_leading_options(args);
+    settings.twins = options.double_sided;
+    const std::size_t first = options.first_positional;
+    if (args.size() > first)
+        settings.scale = plg::real_argument<float>(args[first]).value_or(0.0f);
+    if (args.size() > first + 1)
+        settings.name = args[first + 1];
     return settings;
 }
 
@@ -59,8 +55,7 @@ ShdCounts parse_count_line(std::string_view line) {
     std::optional<std::int64_t> vertices = plg::read_decimal(fields);
     std::optional<std::int64_t> polygons = vertices ? plg::read_decimal(fields) : std::nullopt;
     if (!polygons)
-        throw plg::FilterInputError("the count line holds fewer than two numbers",
-                                    plg::bad_input_status);
+        plg::fail_on_input("the count line holds fewer than two numbers");
     return {plg::low16(*vertices), plg::low16(*polygons)};
 }
 
@@ -76,7 +71,7 @@ void convert_shd_polygon(std::string_view line, int number, bool twins, plg::Tex
     plg::write_polygon_lines(out, shd_surface_code, std::span(table.data(), stored), twins);
 }
 
-int convert_shd(const Settings &settings, plg::Streams streams) {
+void convert_shd(const Settings &settings, plg::Streams streams) {
     plg::FilterLines lines(streams.in, read_shd_line);
     const ShdCounts counts = parse_count_line(lines.next({"the count line"}));
     plg::require_not_negative(counts.vertices, "vertex count");
@@ -89,18 +84,14 @@ int convert_shd(const Settings &settings, plg::Streams streams) {
     for (int i = 1; i <= counts.polygons; ++i)
         convert_shd_polygon(lines.next({"polygon", i, counts.polygons}), i, settings.twins,
                             streams.out);
-    return 0;
 }
 
 } // namespace
 
-int run_brenlo(const plg::Arguments &args, plg::Streams streams) {
+void run_brenlo(const plg::Arguments &args, plg::Streams streams) {
     const Settings settings = read_command_line(args);
     streams.out << "# Created by BRENLO\n";
-    try {
-        return convert_shd(settings, streams);
-    } catch (const plg::FilterInputError &error) {
-        streams.err << "brenlo: " << error.what() << '\n';
-        return error.status();
-    }
+    convert_shd(settings, streams);
 }
+
+} // namespace brenlo

@@ -4,5 +4,14 @@
 
 #include "plg/tool_main.hpp"
 
-// Usage: brenlo [-d] [scale [name]]. Returns the exit status.
-int run_brenlo(const plg::Arguments &args, plg::Streams streams);
+namespace brenlo {
+
+// Exit statuses besides 0: those of both line filters (plg::bad_input_status,
+// plg::coordinate_range_status).
+
+// Usage: brenlo [-d] [scale [name]].
+void run_brenlo(const plg::Arguments &args, plg::Streams streams);
+
+inline constexpr plg::Tool tool{"brenlo", run_brenlo};
+
+} // namespace brenlo

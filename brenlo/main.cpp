@@ -1,5 +1,3 @@
 #include "brenlo/brenlo.hpp"
 
-int main(int argc, char **argv) {
-    return plg::run_on_standard_streams(argc, argv, "brenlo", run_brenlo);
-}
+int main(int argc, char **argv) { return plg::run_on_standard_streams(argc, argv, brenlo::tool); }

@@ -4,6 +4,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     static const std::vector<plg::Arguments> command_lines = {
         {}, {"-d", "2", "box"}, {"-d"}, {"1e30"}, {"-x", "0.5"}, {"2", "-d"}};
-    plg_fuzz::run_filter(run_brenlo, command_lines, data, size);
+    plg_fuzz::run_filter(brenlo::tool, command_lines, data, size);
     return 0;
 }

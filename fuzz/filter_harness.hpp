@@ -17,16 +17,16 @@ namespace plg_fuzz {
 
 // Runs a whole conversion in-process: `input` as standard input, the output
 // and messages into memory.
-inline void run_in_memory(plg::ToolFunction tool, const plg::Arguments &args,
+inline void run_in_memory(const plg::Tool &tool, const plg::Arguments &args,
                           std::string_view input) {
     plg::MemorySource source(input);
     plg::TextReader in(source);
     plg::StringSink out_sink, err_sink;
     plg::TextWriter out(out_sink), err(err_sink);
-    tool(args, plg::Streams{in, out, err});
+    plg::run_tool(tool, args, plg::Streams{in, out, err});
 }
 
-inline void run_filter(plg::ToolFunction tool, const std::vector<plg::Arguments> &command_lines,
+inline void run_filter(const plg::Tool &tool, const std::vector<plg::Arguments> &command_lines,
                        const std::uint8_t *data, std::size_t size) {
     if (size == 0)
         return;

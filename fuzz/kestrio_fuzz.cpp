@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     plg_fuzz::write_file("box.asc", parts[0]);
     if ((choices & 1) == 0)
         plg_fuzz::write_file("material.def", parts[1]);
-    const plg::ToolFunction piped_answers = kestrio::run_kestrio;
-    plg_fuzz::run_in_memory(piped_answers, command_lines[(choices >> 1) % command_lines.size()],
+    plg_fuzz::run_in_memory(kestrio::tool, command_lines[(choices >> 1) % command_lines.size()],
                             parts[2]);
     plg_fuzz::remove_files({"box.asc", "box.plg", "material.def"});
     return 0;

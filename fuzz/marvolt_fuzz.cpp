@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     plg_fuzz::write_file("obj.geom", parts[1]);
     if ((choices & 4) == 0)
         plg_fuzz::write_file((choices & 2) ? "obj.ipcol" : "obj.pcol", parts[2]);
-    plg_fuzz::run_in_memory(run_marvolt, {scales[(choices >> 3) % scales.size()], "obj"}, "");
+    plg_fuzz::run_in_memory(marvolt::tool, {scales[(choices >> 3) % scales.size()], "obj"}, "");
     plg_fuzz::remove_files({"obj.aoff", "obj.geom", "obj.ipcol", "obj.pcol", "obj.plg"});
     return 0;
 }

@@ -4,6 +4,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     static const std::vector<plg::Arguments> command_lines = {
         {}, {"-d", "10", "house"}, {"-x", "2"}, {"1e30"}, {"-dx", "0.001"}, {"2", "-d"}};
-    plg_fuzz::run_filter(run_wickam, command_lines, data, size);
+    plg_fuzz::run_filter(wickam::tool, command_lines, data, size);
     return 0;
 }

@@ -33,9 +33,22 @@ float weld_threshold_of(const plg::Arguments &args) {
     return weld_threshold(plg::real_argument<float>(args[0]).value_or(0.0f));
 }
 
-int early_end(plg::TextWriter &err, const char *phase, const UsefulLineReader &lines) {
-    err << "Early end-of-file: " << phase << " on line " << lines.line_number() << '\n';
-    return status_early_end;
+// jointex's messages stand on standard error without the tool's name.
+[[noreturn]] void fail(int status, const std::string &message) {
+    throw plg::RunFailure{status, message + '\n', plg::RunFailure::error};
+}
+
+[[noreturn]] void fail_early_end(const char *phase, const UsefulLineReader &lines) {
+    fail(status_early_end, "Early end-of-file: " + std::string(phase) + " on line " +
+                               std::to_string(lines.line_number()));
+}
+
+// The next useful line of a phase; its absence ends the run.
+std::string_view need_line(UsefulLineReader &lines, const char *phase) {
+    std::string_view line;
+    if (!lines.next(line))
+        fail_early_end(phase, lines);
+    return line;
 }
 
 // The name is the first word; the counts follow as decimal numbers and keep
@@ -67,10 +80,6 @@ void read_coordinates(std::string_view line, Point &current) {
     }
 }
 
-std::int16_t read_integer_field(plg::LineCursor &cursor) {
-    return plg::low16(plg::read_auto_base(cursor).value_or(0));
-}
-
 std::string shortest_text(double value) {
     char text[32];
     auto [end, ec] = std::to_chars(text, text + sizeof text, value);
@@ -79,19 +88,18 @@ std::string shortest_text(double value) {
 
 // Every kept vertex must make signed 32-bit integers before anything is
 // written, so that a failure leaves no output that looks complete.
-bool kept_vertices_fit(const Point *kept, int unique_count, plg::TextWriter &err) {
+void require_kept_vertices_fit(const Point *kept, int unique_count) {
     for (int k = 0; k < unique_count; ++k) {
         for (float c : {kept[k].x, kept[k].y, kept[k].z}) {
             try {
                 plg::floor_to_int32(c);
             } catch (const plg::CoordinateRangeError &) {
-                err << "Coordinate " << shortest_text(c) << " of kept vertex " << k
-                    << " does not fit a 32-bit integer\n";
-                return false;
+                fail(status_coordinate_out_of_range, "Coordinate " + shortest_text(c) +
+                                                         " of kept vertex " + std::to_string(k) +
+                                                         " does not fit a 32-bit integer");
             }
         }
     }
-    return true;
 }
 
 void write_kept_vertices(plg::TextWriter &out, const Point *kept, int unique_count) {
@@ -106,85 +114,81 @@ template <class T> std::unique_ptr<T[]> zero_filled(int count) {
 
 class PolygonCopier {
   public:
-    PolygonCopier(const std::int16_t *index_map, int vertex_count, plg::Streams streams)
-        : index_map_(index_map), vertex_count_(vertex_count), streams_(streams) {}
+    PolygonCopier(const std::int16_t *index_map, int vertex_count, plg::TextWriter &out)
+        : index_map_(index_map), vertex_count_(vertex_count), out_(out) {}
 
     // Writes one polygon line with its indices mapped to kept vertices. The
     // line is written only once all its indices are known to be in range.
-    int copy(std::string_view line, std::int64_t line_number) {
+    void copy(std::string_view line, std::int64_t line_number) {
         plg::LineCursor cursor(line);
-        const auto code = static_cast<std::uint16_t>(read_integer_field(cursor));
-        const int count = read_integer_field(cursor);
+        const auto code = static_cast<std::uint16_t>(plg::read_integer_field(cursor));
+        const int count = plg::read_integer_field(cursor);
         indices_.clear();
         for (int k = 0; k < count; ++k) {
-            const int index = read_integer_field(cursor);
-            if (index < 0 || index >= vertex_count_) {
-                streams_.err << "Vertex index " << index << " out of range on line " << line_number
-                             << '\n';
-                return status_index_out_of_range;
-            }
+            const int index = plg::read_integer_field(cursor);
+            if (index < 0 || index >= vertex_count_)
+                fail(status_index_out_of_range, "Vertex index " + std::to_string(index) +
+                                                    " out of range on line " +
+                                                    std::to_string(line_number));
             indices_.push_back(index_map_[index]);
         }
-        plg::write_polygon_start_hex(streams_.out, code, count);
-        for (int kept : indices_)
-            plg::write_index(streams_.out, kept);
-        streams_.out << '\n';
-        return 0;
+        plg::write_polygon(out_, plg::CodeForm::hexadecimal, code, count, indices_);
     }
 
   private:
     const std::int16_t *index_map_;
     int vertex_count_;
-    plg::Streams streams_;
-    std::vector<int> indices_;
+    plg::TextWriter &out_;
+    std::vector<std::int16_t> indices_;
 };
+
+// The two tables, taken once for the vertex count of the header: the kept
+// vertices and the map from input vertices to kept ones.
+struct Tables {
+    std::unique_ptr<Point[]> kept;
+    std::unique_ptr<std::int16_t[]> index_map;
+};
+Tables allocate_tables(int vertex_count) {
+    Tables tables;
+    if (vertex_count > 0)
+        tables.kept = zero_filled<Point>(vertex_count);
+    if (!tables.kept)
+        fail(status_no_vertex_table,
+             "Could not allocate memory for " + std::to_string(vertex_count) + " vertices!");
+    tables.index_map = zero_filled<std::int16_t>(vertex_count);
+    if (!tables.index_map)
+        fail(status_no_index_map,
+             "Could not allocate memory for " + std::to_string(vertex_count) + " mappings!");
+    return tables;
+}
 
 } // namespace
 
-} // namespace jointex
-
-int run_jointex(const plg::Arguments &args, plg::Streams streams) {
-    using namespace jointex;
+void run_jointex(const plg::Arguments &args, plg::Streams streams) {
     const float threshold = weld_threshold_of(args);
     UsefulLineReader lines(streams.in);
-    std::string_view line;
 
-    if (!lines.next(line))
-        return early_end(streams.err, "reading header", lines);
-    const Header header = read_header(line);
+    const Header header = read_header(need_line(lines, "reading header"));
     const int n = header.vertex_count;
-    std::unique_ptr<Point[]> kept = n > 0 ? zero_filled<Point>(n) : nullptr;
-    if (!kept) {
-        streams.err << "Could not allocate memory for " << n << " vertices!\n";
-        return status_no_vertex_table;
-    }
-    std::unique_ptr<std::int16_t[]> index_map = zero_filled<std::int16_t>(n);
-    if (!index_map) {
-        streams.err << "Could not allocate memory for " << n << " mappings!\n";
-        return status_no_index_map;
-    }
+    const Tables tables = allocate_tables(n);
 
-    VertexWelder welder(kept.get(), static_cast<std::size_t>(n), threshold);
+    VertexWelder welder(tables.kept.get(), static_cast<std::size_t>(n), threshold);
     Point current{0.0f, 0.0f, 0.0f};
     for (int i = 0; i < n; ++i) {
-        if (!lines.next(line))
-            return early_end(streams.err, "reading vertices", lines);
-        read_coordinates(line, current);
-        index_map[i] = static_cast<std::int16_t>(welder.weld(current));
+        read_coordinates(need_line(lines, "reading vertices"), current);
+        tables.index_map[i] = static_cast<std::int16_t>(welder.weld(current));
     }
 
     const int unique_count = welder.unique_count();
-    if (!kept_vertices_fit(kept.get(), unique_count, streams.err))
-        return status_coordinate_out_of_range;
+    require_kept_vertices_fit(tables.kept.get(), unique_count);
     plg::write_header(streams.out, header.name, unique_count, header.polygon_count);
-    write_kept_vertices(streams.out, kept.get(), unique_count);
+    write_kept_vertices(streams.out, tables.kept.get(), unique_count);
 
-    PolygonCopier copier(index_map.get(), n, streams);
+    PolygonCopier copier(tables.index_map.get(), n, streams.out);
     for (int p = 0; p < header.polygon_count; ++p) {
-        if (!lines.next(line))
-            return early_end(streams.err, "reading polys", lines);
-        if (int status = copier.copy(line, lines.line_number()); status != 0)
-            return status;
+        const std::string_view line = need_line(lines, "reading polys");
+        copier.copy(line, lines.line_number());
     }
-    return 0;
 }
+
+} // namespace jointex

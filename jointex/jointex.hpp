@@ -14,6 +14,9 @@ constexpr int status_no_index_map = 3;
 constexpr int status_index_out_of_range = 4;
 constexpr int status_coordinate_out_of_range = 5;
 
-} // namespace jointex
+// Usage: jointex [distance].
+void run_jointex(const plg::Arguments &args, plg::Streams streams);
 
-int run_jointex(const plg::Arguments &args, plg::Streams streams);
+inline constexpr plg::Tool tool{"jointex", run_jointex};
+
+} // namespace jointex

@@ -1,10 +1,9 @@
 #include "kestrio/console.hpp"
 
 #include "plg/numbers.hpp"
-#include "plg/replacing_file.hpp"
+#include "plg/signal_cleanup.hpp"
 
 #include <cerrno>
-#include <csignal>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,55 +11,35 @@ namespace kestrio {
 
 namespace {
 
-// The terminal mode to put back if a signal ends the program while a key is
-// awaited, so that the shell is not left without echo.
-termios saved_terminal_mode;
-volatile std::sig_atomic_t raw_terminal_fd = -1;
-constexpr int ending_signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
-
-extern "C" void restore_terminal_and_reraise(int sig) {
-    if (raw_terminal_fd >= 0)
-        ::tcsetattr(raw_terminal_fd, TCSANOW, &saved_terminal_mode);
-    plg::remove_temporary_files();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-}
-
 // Non-canonical mode without echo for as long as it lives; input typed before
 // it began is discarded, so only a key pressed after the prompt counts.
 class RawTerminalMode {
   public:
     explicit RawTerminalMode(int fd) : fd_(fd) {
-        if (::tcgetattr(fd, &saved_terminal_mode) != 0)
+        if (::tcgetattr(fd, &saved_) != 0)
             return;
-        termios raw = saved_terminal_mode;
+        termios raw = saved_;
         raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
-        struct sigaction action {};
-        action.sa_handler = restore_terminal_and_reraise;
-        sigemptyset(&action.sa_mask);
-        raw_terminal_fd = fd;
-        for (std::size_t i = 0; i < std::size(ending_signals); ++i)
-            ::sigaction(ending_signals[i], &action, &previous_[i]);
+        plg::install_signal_cleanup();
+        plg::remember_terminal_mode(fd, saved_);
         active_ = true;
         ::tcsetattr(fd, TCSAFLUSH, &raw);
     }
     ~RawTerminalMode() {
         if (!active_)
             return;
-        ::tcsetattr(fd_, TCSANOW, &saved_terminal_mode);
-        raw_terminal_fd = -1;
-        for (std::size_t i = 0; i < std::size(ending_signals); ++i)
-            ::sigaction(ending_signals[i], &previous_[i], nullptr);
+        ::tcsetattr(fd_, TCSANOW, &saved_);
+        plg::forget_terminal_mode();
     }
     RawTerminalMode(const RawTerminalMode &) = delete;
     RawTerminalMode &operator=(const RawTerminalMode &) = delete;
 
   private:
     int fd_;
+    termios saved_{};
     bool active_ = false;
-    struct sigaction previous_[std::size(ending_signals)]{};
 };
 
 } // namespace

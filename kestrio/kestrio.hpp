@@ -7,11 +7,18 @@
 
 namespace kestrio {
 
+// Exit statuses besides 0 (and plg::output_failed_status).
+constexpr int status_failed =
+    1; // material.def full or not written, no answer, bad scene or PLG file
+constexpr int status_open_failed = 255; // the scene or the PLG file could not be opened
+
 // The whole conversion. Files are read and written in the current directory;
 // messages and prompts go to streams.out; the answers come from `console`.
-int run_kestrio(const plg::Arguments &args, plg::Streams streams, Console &console);
+void run_kestrio(const plg::Arguments &args, plg::Streams streams, Console &console);
 
 // The same, answering the prompts from streams.in as piped answers (one per line).
-int run_kestrio(const plg::Arguments &args, plg::Streams streams);
+void run_kestrio(const plg::Arguments &args, plg::Streams streams);
+
+inline constexpr plg::Tool tool{"kestrio", run_kestrio};
 
 } // namespace kestrio

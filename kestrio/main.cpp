@@ -5,13 +5,13 @@
 namespace {
 
 // The answers come from the process's standard input, which may be a terminal.
-int run_on_process_console(const plg::Arguments &args, plg::Streams streams) {
+void run_on_process_console(const plg::Arguments &args, plg::Streams streams) {
     kestrio::StandardConsole console(streams.in, streams.out, STDIN_FILENO);
-    return kestrio::run_kestrio(args, streams, console);
+    kestrio::run_kestrio(args, streams, console);
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    return plg::run_on_standard_streams(argc, argv, "kestrio", run_on_process_console);
+    return plg::run_on_standard_streams(argc, argv, {"kestrio", run_on_process_console});
 }

@@ -1,9 +1,11 @@
 #include "kestrio/material_database.hpp"
 
+#include "kestrio/kestrio.hpp"
 #include "kestrio/letter_case.hpp"
-#include "kestrio/run_ended.hpp"
 #include "plg/numbers.hpp"
+#include "plg/plg_writer.hpp"
 #include "plg/replacing_file.hpp"
+#include "plg/run_failure.hpp"
 #include "plg/surface_code.hpp"
 
 #include <memory>
@@ -12,11 +14,15 @@ namespace kestrio {
 
 namespace {
 
-void write_code(plg::TextWriter &out, std::uint16_t code) {
-    out << static_cast<int>(static_cast<std::int16_t>(code));
+[[noreturn]] void end_run(std::string message) {
+    throw plg::RunFailure{status_failed, std::move(message), plg::RunFailure::output};
 }
 
 } // namespace
+
+// Split so that "??!" is not read as a trigraph.
+const char *const save_failure_message = "KerWham! Could not save material database!!?"
+                                         "?!!\n";
 
 void print_colour_list(plg::TextWriter &out) {
     out << "\n\n  1 = Red"
@@ -67,11 +73,10 @@ void MaterialDatabase::read_entries(plg::TextReader &in) {
             return;
         entry.code = static_cast<std::uint16_t>(*code);
         table_.push_back(std::move(entry));
-        if (table_.size() >= capacity) {
-            out_ << "KerWham!\a Oh no!\a Please!\a Spare me this!\a Oh Oh!\a"
-                 << "MATERIALS.DEF has more than " << static_cast<int>(capacity) << " materials!";
-            throw RunEnded{failure_status};
-        }
+        if (table_.size() >= capacity)
+            end_run("KerWham!\a Oh no!\a Please!\a Spare me this!\a Oh Oh!\a"
+                    "MATERIALS.DEF has more than " +
+                    std::to_string(capacity) + " materials!");
     }
 }
 
@@ -90,16 +95,18 @@ std::uint16_t MaterialDatabase::material_surface_code(std::string_view name) {
     cache_code_ = code;
     table_.push_back(Entry{std::string(name), code});
     out_ << "\nResulting cidx = ";
-    write_code(out_, code);
+    plg::write_code_decimal(out_, code);
     out_ << " (";
-    write_code(out_, code);
+    plg::write_code_decimal(out_, code);
     out_ << ")\n";
     if (table_.size() >= capacity) {
-        out_ << "KerWham!\a Oh no! Repent!\a The end is near!\a"
-             << "You have tried to make more than " << static_cast<int>(capacity) << " materials!";
+        std::string message = "KerWham!\a Oh no! Repent!\a The end is near!\a"
+                              "You have tried to make more than " +
+                              std::to_string(capacity) + " materials!";
         // The answers given before this one are kept.
-        save_first(table_.size() - 1);
-        throw RunEnded{failure_status};
+        if (!save_first(table_.size() - 1))
+            message += save_failure_message;
+        end_run(std::move(message));
     }
     return code;
 }
@@ -148,14 +155,13 @@ std::int64_t MaterialDatabase::ask_number(const char *prompt, std::string_view n
 }
 
 void MaterialDatabase::end_of_input_at_prompt(std::string_view name) {
-    out_ << "\nEnd of input: no surface given for material " << name << '\n';
-    throw RunEnded{failure_status};
+    end_run("\nEnd of input: no surface given for material " + std::string(name) + '\n');
 }
 
 void MaterialDatabase::write_entries(plg::TextWriter &out, std::size_t count) const {
     for (std::size_t i = 0; i < count && i < table_.size(); ++i) {
         out << table_[i].name << ' ';
-        write_code(out, table_[i].code);
+        plg::write_code_decimal(out, table_[i].code);
         out << '\n';
     }
 }
@@ -163,15 +169,10 @@ void MaterialDatabase::write_entries(plg::TextWriter &out, std::size_t count) co
 bool MaterialDatabase::save_first(std::size_t count) {
     std::string error;
     auto file = plg::ReplacingFile::create(path_, error);
-    if (file) {
-        write_entries(file->writer(), count);
-        if (file->commit(error))
-            return true;
-    }
-    // Split so that "??!" is not read as a trigraph.
-    out_ << "KerWham! Could not save material database!!?"
-            "?!!\n";
-    return false;
+    if (!file)
+        return false;
+    write_entries(file->writer(), count);
+    return file->commit(error);
 }
 
 } // namespace kestrio

@@ -14,6 +14,9 @@
 
 namespace kestrio {
 
+// What is printed when material.def cannot be written.
+extern const char *const save_failure_message;
+
 // The fifteen base colours, as shown before a base colour is asked for.
 void print_colour_list(plg::TextWriter &out);
 
@@ -31,17 +34,17 @@ class MaterialDatabase {
         : path_(std::move(path)), out_(out), console_(console) {}
 
     // Fills the table from the database file; a missing file starts it empty.
-    // Throws RunEnded when the file holds `capacity` entries or more.
+    // Ends the run (plg::RunFailure) when the file holds `capacity` entries or more.
     void load_material_database();
     // Reads "name number" pairs until a pair is incomplete.
     void read_entries(plg::TextReader &in);
 
-    // The code of a material, asking the user when the name is new. Throws
-    // RunEnded when the input ends at a prompt or the table becomes full.
+    // The code of a material, asking the user when the name is new. Ends the
+    // run when the input ends at a prompt or the table becomes full.
     std::uint16_t material_surface_code(std::string_view name);
 
-    // Replaces the database file with the whole table; false (after its
-    // message) when the file cannot be written.
+    // Replaces the database file with the whole table; false when the file
+    // cannot be written.
     bool save_material_database() { return save_first(table_.size()); }
     void write_entries(plg::TextWriter &out, std::size_t count) const;
 

@@ -1,34 +1,17 @@
+#include "kestrio/scene_reader.hpp"
+
 #include "kestrio/kestrio.hpp"
 #include "kestrio/letter_case.hpp"
-#include "kestrio/material_database.hpp"
-#include "kestrio/run_ended.hpp"
 #include "kestrio/scene_lines.hpp"
 #include "plg/coordinates.hpp"
-#include "plg/numbers.hpp"
 #include "plg/plg_writer.hpp"
-#include "plg/replacing_file.hpp"
+#include "plg/run_failure.hpp"
 
-#include <memory>
+#include <string>
 
 namespace kestrio {
 
 namespace {
-
-constexpr float default_scale = 10.0f;
-constexpr const char *material_database_file = "material.def";
-
-void print_usage(plg::TextWriter &out) {
-    out << "KESTRIO 1.1 - converts 3D Studio ASCII scenes to PLG objects\n"
-        << "\nUsage: KESTRIO <fname> [<scale>]\n"
-        << "\n  Where <fname> is the name of the 3D Studio ASCII file without .ASC"
-        << "\n  and <scale> is the scalefactor used when transforming floating"
-        << "\n  point coordinates to integers. Default = 10.0\n";
-}
-
-// Everything from the last dot on is dropped, even a dot in a directory name.
-std::string base_name_of(const std::string &argument) {
-    return argument.substr(0, argument.rfind('.'));
-}
 
 // The scene's lines that carry a keyword. `read_scene_line` passes over empty
 // lines and lines that begin with a control character, a blank or a byte from
@@ -117,21 +100,20 @@ class SceneConverter {
             std::int32_t z = plg::scale_toward_zero(v.z, scale_);
             plg::write_vertex(plg_, x, z, y);
         } catch (const plg::CoordinateRangeError &) {
-            messages_ << "\nCoordinate out of range in line " << reader_.line_number() << " of "
-                      << scene_name_ << '\n';
-            throw RunEnded{failure_status};
+            throw plg::RunFailure{status_failed,
+                                  "\nCoordinate out of range in line " +
+                                      std::to_string(reader_.line_number()) + " of " + scene_name_ +
+                                      '\n',
+                                  plg::RunFailure::output};
         }
     }
 
     void face() {
         SceneFace f = face_of(line_);
         make_material_name(f.material, material_);
-        std::uint16_t code = materials_.material_surface_code(material_);
-        plg::write_polygon_start_decimal(plg_, code, 3);
-        plg::write_index(plg_, f.a);
-        plg::write_index(plg_, f.b);
-        plg::write_index(plg_, f.c);
-        plg_ << '\n';
+        const std::uint16_t code = materials_.material_surface_code(material_);
+        const std::int16_t indices[] = {f.a, f.b, f.c};
+        plg::write_polygon(plg_, plg::CodeForm::decimal, code, indices);
         look_ahead_for_smoothing();
     }
 
@@ -163,55 +145,12 @@ class SceneConverter {
     bool pending_ = false;
 };
 
-int convert_scene(const std::string &base_name, float scale, plg::TextWriter &out,
-                  MaterialDatabase &materials) {
-    std::string scene_name = base_name + ".asc";
-    std::string plg_name = base_name + ".plg";
-    materials.load_material_database();
-    auto scene = plg::FileSource::open(scene_name);
-    std::string error;
-    std::unique_ptr<plg::ReplacingFile> plg_file;
-    if (scene)
-        plg_file = plg::ReplacingFile::create(plg_name, error);
-    if (!scene || !plg_file) {
-        out << "Could not open file(s)";
-        return open_failed_status;
-    }
-    plg::TextReader scene_reader(*scene);
-    SceneConverter(scene_reader, scene_name, plg_file->writer(), out, materials, scale).convert();
-    if (scene_reader.failed()) {
-        out << "\nCould not read " << scene_name << '\n';
-        return failure_status;
-    }
-    if (!plg_file->commit(error)) {
-        out << "\nCould not write " << plg_name << ": " << error << '\n';
-        return failure_status;
-    }
-    // The PLG file stays even when the database cannot be saved: it is complete.
-    return materials.save_material_database() ? 0 : failure_status;
-}
-
 } // namespace
 
-int run_kestrio(const plg::Arguments &args, plg::Streams streams, Console &console) {
-    if (args.empty()) {
-        print_usage(streams.out);
-        return 0;
-    }
-    float scale = default_scale;
-    if (args.size() == 2)
-        scale = plg::real_argument<float>(args[1]).value_or(default_scale);
-    MaterialDatabase materials(material_database_file, streams.out, console);
-    try {
-        return convert_scene(base_name_of(args[0]), scale, streams.out, materials);
-    } catch (const RunEnded &ended) {
-        return ended.status;
-    }
-}
-
-int run_kestrio(const plg::Arguments &args, plg::Streams streams) {
-    StandardConsole console(streams.in, streams.out);
-    return run_kestrio(args, streams, console);
+void convert_scene_lines(plg::TextReader &scene, const std::string &scene_name,
+                         plg::TextWriter &plg, plg::TextWriter &messages,
+                         MaterialDatabase &materials, float scale) {
+    SceneConverter(scene, scene_name, plg, messages, materials, scale).convert();
 }
 
 } // namespace kestrio

@@ -44,12 +44,42 @@ void report_unreadable(std::string_view what, const std::string &file_name,
     messages << "Could not read the " << what << " of color file '" << file_name << "'\n";
 }
 
-std::unique_ptr<plg::FileSource> open_colour_file(const std::string &file_name,
-                                                  plg::TextWriter &messages) {
-    auto source = plg::FileSource::open(file_name);
-    if (!source)
+// A colour file, announced and open, its counts read and its colour map
+// allocated.
+struct ColourFile {
+    std::unique_ptr<plg::FileSource> source;
+    std::unique_ptr<plg::TextReader> in;
+    std::int16_t table_entries = 0; // indexed files only
+    ColourMap colours;
+};
+
+// Announces the file, opens it, reads its counts (an indexed file gives the
+// number of colour table entries before the number of polygon entries) and
+// allocates the colour map. Empty, after its message, when any of it fails.
+std::optional<ColourFile> open_colour_file(ColourKind kind, const std::string &file_name,
+                                           plg::TextWriter &messages) {
+    const bool indexed = kind == ColourKind::indexed;
+    messages << "Processing " << (indexed ? "indexed" : "generic") << " color file '" << file_name
+             << "'\n";
+    ColourFile file;
+    file.source = plg::FileSource::open(file_name);
+    if (!file.source) {
         messages << "Could not open '" << file_name << "'\n";
-    return source;
+        return std::nullopt;
+    }
+    file.in = std::make_unique<plg::TextReader>(*file.source);
+    std::optional<std::int16_t> table_entries = indexed ? read_int16(*file.in) : 0;
+    auto polygon_entries = table_entries ? read_int16(*file.in) : std::nullopt;
+    if (!polygon_entries) {
+        report_unreadable(indexed ? "counts" : "count", file_name, messages);
+        return std::nullopt;
+    }
+    auto colours = allocate_colour_map(*polygon_entries, messages);
+    if (!colours)
+        return std::nullopt;
+    file.table_entries = *table_entries;
+    file.colours = std::move(*colours);
+    return file;
 }
 
 bool can_open(const std::string &file_name) { return plg::FileSource::open(file_name) != nullptr; }
@@ -110,52 +140,34 @@ class DistinctColours {
 } // namespace
 
 ColourMap read_indexed_colors(const std::string &file_name, plg::TextWriter &messages) {
-    messages << "Processing indexed color file '" << file_name << "'\n";
-    auto source = open_colour_file(file_name, messages);
-    if (!source)
+    auto file = open_colour_file(ColourKind::indexed, file_name, messages);
+    if (!file)
         return {};
-    plg::TextReader in(*source);
-    auto table_entries = read_int16(in);
-    auto polygon_entries = table_entries ? read_int16(in) : std::nullopt;
-    if (!polygon_entries) {
-        report_unreadable("counts", file_name, messages);
-        return {};
-    }
-    auto colours = allocate_colour_map(*polygon_entries, messages);
-    if (!colours)
-        return {};
+    plg::TextReader &in = *file->in;
     // The colour table itself is not needed: a polygon's code is its entry number.
-    for (int entry = 0; entry < *table_entries; ++entry)
+    for (int entry = 0; entry < file->table_entries; ++entry)
         for (int component = 0; component < 3; ++component)
             plg::read_real<double>(in);
     // An index that is missing keeps the zero fill and becomes -1.
-    for (std::int16_t &code : *colours) {
+    for (std::int16_t &code : file->colours) {
         if (auto index = read_int16(in))
             code = *index;
         code = static_cast<std::int16_t>(code - 1);
     }
-    return std::move(*colours);
+    return std::move(file->colours);
 }
 
 ColourMap read_generic_colors(const std::string &file_name, plg::TextWriter &messages) {
-    messages << "Processing generic color file '" << file_name << "'\n";
-    auto source = open_colour_file(file_name, messages);
-    if (!source)
+    auto file = open_colour_file(ColourKind::generic, file_name, messages);
+    if (!file)
         return {};
-    plg::TextReader in(*source);
-    auto polygon_entries = read_int16(in);
-    if (!polygon_entries) {
-        report_unreadable("count", file_name, messages);
-        return {};
-    }
-    auto colours = allocate_colour_map(*polygon_entries, messages);
-    if (!colours)
-        return {};
+    plg::TextReader &in = *file->in;
+    ColourMap &colours = file->colours;
     DistinctColours distinct;
     try {
-        distinct.reserve(colours->size());
+        distinct.reserve(colours.size());
     } catch (const std::bad_alloc &) {
-        messages << "Could not allocate " << static_cast<int>(*polygon_entries)
+        messages << "Could not allocate " << static_cast<int>(colours.size())
                  << " colors in holding array\n";
         return {};
     }
@@ -164,12 +176,12 @@ ColourMap read_generic_colors(const std::string &file_name, plg::TextWriter &mes
         report_unreadable("first color", file_name, messages);
         return {};
     }
-    (*colours)[0] = distinct.number_of(colour);
-    for (std::size_t k = 1; k < colours->size(); ++k) {
+    colours[0] = distinct.number_of(colour);
+    for (std::size_t k = 1; k < colours.size(); ++k) {
         read_colour(in, colour);
-        (*colours)[k] = distinct.number_of(colour);
+        colours[k] = distinct.number_of(colour);
     }
-    return std::move(*colours);
+    return std::move(colours);
 }
 
 ColourMap read_polygon_colors(const ObjectSettings &settings, const std::string &input_name,

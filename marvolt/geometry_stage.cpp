@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
+#include <span>
 #include <string>
 
 namespace marvolt {
@@ -22,25 +22,28 @@ namespace {
 // The indices of one polygon; a polygon may have at most 99 vertices.
 constexpr int vertex_index_buffer_size = 100;
 
-// The geometry file ended, or held text, where a number was needed.
-class MissingNumber : public std::runtime_error {
+// The geometry file, read number by number. A number that is missing (the
+// file ended, or holds text there) fails the object.
+class GeometryReader {
   public:
-    MissingNumber() : std::runtime_error("missing number") {}
+    GeometryReader(plg::TextReader &in, const std::string &name) : in_(in), name_(name) {}
+
+    double real() { return need(plg::read_real<double>(in_)); }
+    std::int16_t int16() { return plg::low16(need(plg::read_decimal(in_))); }
+    plg::TextReader &text() { return in_; }
+    const std::string &name() const { return name_; }
+
+  private:
+    template <class T> T need(std::optional<T> value) {
+        if (!value)
+            fail_object(result::bad_geometry_data,
+                        "Unexpected end or bad number in geometry file '" + name_ + "'\n");
+        return *value;
+    }
+
+    plg::TextReader &in_;
+    const std::string &name_;
 };
-
-double need_real(plg::TextReader &in) {
-    auto value = plg::read_real<double>(in);
-    if (!value)
-        throw MissingNumber();
-    return *value;
-}
-
-std::int16_t need_int16(plg::TextReader &in) {
-    auto value = plg::read_decimal(in);
-    if (!value)
-        throw MissingNumber();
-    return plg::low16(*value);
-}
 
 struct Counts {
     std::int16_t vertices;
@@ -50,28 +53,27 @@ struct Counts {
 // The first two counts must be there; the third is skipped if it can be, and
 // when it is missing the reading goes on from where it stopped. A count that
 // is negative as a 16-bit number would make a PLG header no reader accepts.
-std::optional<Counts> read_counts(plg::TextReader &in) {
+Counts read_counts(GeometryReader &geometry) {
+    plg::TextReader &in = geometry.text();
     auto vertices = plg::read_decimal(in);
     auto polygons = vertices ? plg::read_decimal(in) : std::nullopt;
-    if (!polygons)
-        return std::nullopt;
     plg::read_decimal(in);
-    Counts counts{plg::low16(*vertices), plg::low16(*polygons)};
-    if (counts.vertices < 0 || counts.polygons < 0)
-        return std::nullopt;
-    return counts;
+    if (!polygons || plg::low16(*vertices) < 0 || plg::low16(*polygons) < 0)
+        fail_object(result::no_counts,
+                    "Syntax error in line 1 of file '" + geometry.name() + "'\n");
+    return {plg::low16(*vertices), plg::low16(*polygons)};
 }
 
 // The divisor that makes the largest coordinate value become the scale. When
 // no coordinate is positive, dividing by the largest value would mirror the
 // object (or divide by 0), so the largest magnitude is taken instead; it is 0
 // only when every coordinate is 0.
-double find_divisor(plg::TextReader &in, int vertex_count) {
+double find_divisor(GeometryReader &geometry, int vertex_count) {
     double largest = 0.0;
     double largest_magnitude = 0.0;
     for (int v = 0; v < vertex_count; ++v) {
         for (int axis = 0; axis < 3; ++axis) {
-            double c = need_real(in);
+            double c = geometry.real();
             if ((v == 0 && axis == 0) || c > largest)
                 largest = c;
             largest_magnitude = std::max(largest_magnitude, std::fabs(c));
@@ -101,13 +103,18 @@ void write_comment(plg::TextWriter &plg, const std::optional<std::string> &text)
         plg << "# " << *text << '\n';
 }
 
-void write_vertices(plg::TextReader &in, int vertex_count, const Scaler &scaled,
+void write_vertices(GeometryReader &geometry, int vertex_count, const Scaler &scaled,
                     plg::TextWriter &plg) {
     for (int v = 0; v < vertex_count; ++v) {
-        double x = need_real(in);
-        double y = need_real(in);
-        double z = need_real(in);
-        plg::write_vertex(plg, scaled(x), scaled(y), scaled(z));
+        const double x = geometry.real();
+        const double y = geometry.real();
+        const double z = geometry.real();
+        try {
+            plg::write_vertex(plg, scaled(x), scaled(y), scaled(z));
+        } catch (const plg::CoordinateRangeError &) {
+            fail_object(result::coordinate_out_of_range,
+                        "Scaled coordinate out of range in file '" + geometry.name() + "'\n");
+        }
     }
 }
 
@@ -119,85 +126,64 @@ std::int16_t surface_code(const ColourMap &colours, int polygon) {
     return colours[entry];
 }
 
-// Returns result::done, or result::too_many_vertices after reporting it.
-int write_polygons(plg::TextReader &in, int polygon_count, const ObjectSettings &settings,
-                   const std::string &geometry_name, const ColourMap &colours, plg::TextWriter &plg,
-                   plg::TextWriter &messages) {
+// The indices are written as the file counts them less 1, in the order read
+// for a clockwise object and reversed for a counter-clockwise one.
+void write_polygons(GeometryReader &geometry, int polygon_count, VertexOrder order,
+                    const ColourMap &colours, plg::TextWriter &plg) {
     std::array<std::int16_t, vertex_index_buffer_size> indices{};
     for (int i = 0; i < polygon_count; ++i) {
-        std::int16_t n = need_int16(in);
-        if (n >= vertex_index_buffer_size) {
-            messages << "Too many vertices in poly " << i + 1 << " in file '" << geometry_name
-                     << "'\n";
-            return result::too_many_vertices;
-        }
-        int count = std::max<int>(n, 0);
+        const std::int16_t n = geometry.int16();
+        if (n >= vertex_index_buffer_size)
+            fail_object(result::too_many_vertices, "Too many vertices in poly " +
+                                                       std::to_string(i + 1) + " in file '" +
+                                                       geometry.name() + "'\n");
+        const int count = std::max<int>(n, 0);
         for (int j = 0; j < count; ++j)
-            indices[j] = need_int16(in);
-        plg::write_polygon_start_decimal(plg, static_cast<std::uint16_t>(surface_code(colours, i)),
-                                         n);
-        // The files count vertices from 1; an index keeps its 16-bit width.
-        auto from_zero = [](std::int16_t index) { return plg::low16(std::int64_t{index} - 1); };
-        if (settings.vertex_order == VertexOrder::clockwise)
-            for (int j = 0; j < count; ++j)
-                plg::write_index(plg, from_zero(indices[j]));
-        else
-            for (int j = count - 1; j >= 0; --j)
-                plg::write_index(plg, from_zero(indices[j]));
-        plg << '\n';
+            indices[j] = plg::zero_based_index(geometry.int16());
+        plg::write_polygon(plg, plg::CodeForm::decimal,
+                           static_cast<std::uint16_t>(surface_code(colours, i)), n,
+                           std::span(indices.data(), static_cast<std::size_t>(count)),
+                           order == VertexOrder::clockwise ? plg::IndexOrder::as_listed
+                                                           : plg::IndexOrder::reversed);
     }
-    return result::done;
 }
 
-int convert_open_geometry(plg::TextReader &in, const ObjectSettings &settings,
-                          const std::string &geometry_name, double scale, const ColourMap &colours,
-                          plg::TextWriter &plg, plg::TextWriter &messages) {
-    auto counts = read_counts(in);
-    if (!counts) {
-        messages << "Syntax error in line 1 of file '" << geometry_name << "'\n";
-        return result::no_counts;
-    }
+void convert_open_geometry(GeometryReader &geometry, const ObjectSettings &settings, double scale,
+                           const ColourMap &colours, plg::TextWriter &plg,
+                           plg::TextWriter &messages) {
+    const Counts counts = read_counts(geometry);
     messages << "Scanning vertices...\n";
-    Scaler scaled(scale, find_divisor(in, counts->vertices));
+    const Scaler scaled(scale, find_divisor(geometry, counts.vertices));
 
-    if (!in.rewind()) {
-        messages << "Could not reread geometry file '" << geometry_name << "'\n";
-        return result::no_geometry_file;
-    }
-    read_counts(in);
+    if (!geometry.text().rewind())
+        fail_object(result::no_geometry_file,
+                    "Could not reread geometry file '" + geometry.name() + "'\n");
+    read_counts(geometry);
 
     write_comment(plg, settings.description);
     write_comment(plg, settings.author);
     write_comment(plg, settings.copyright);
-    plg::write_header(plg, settings.name, counts->vertices, counts->polygons);
+    plg::write_header(plg, settings.name, counts.vertices, counts.polygons);
 
     messages << "Scaling and generating vertices...\n";
-    write_vertices(in, counts->vertices, scaled, plg);
+    write_vertices(geometry, counts.vertices, scaled, plg);
     messages << "Processing polygon data...\n";
-    return write_polygons(in, counts->polygons, settings, geometry_name, colours, plg, messages);
+    write_polygons(geometry, counts.polygons, settings.vertex_order, colours, plg);
 }
 
 } // namespace
 
-int convert_geometry(const ObjectSettings &settings, const std::string &input_name, double scale,
-                     const ColourMap &colours, plg::TextWriter &plg, plg::TextWriter &messages) {
-    std::string geometry_name =
+void convert_geometry(const ObjectSettings &settings, const std::string &input_name, double scale,
+                      const ColourMap &colours, plg::TextWriter &plg, plg::TextWriter &messages) {
+    const std::string geometry_name =
         settings.geometry_file ? *settings.geometry_file : input_name + ".geom";
     auto source = plg::FileSource::open(geometry_name);
-    if (!source) {
-        messages << "Could not open geometry file '" << geometry_name << "'\n";
-        return result::no_geometry_file;
-    }
+    if (!source)
+        fail_object(result::no_geometry_file,
+                    "Could not open geometry file '" + geometry_name + "'\n");
     plg::TextReader in(*source);
-    try {
-        return convert_open_geometry(in, settings, geometry_name, scale, colours, plg, messages);
-    } catch (const MissingNumber &) {
-        messages << "Unexpected end or bad number in geometry file '" << geometry_name << "'\n";
-        return result::bad_geometry_data;
-    } catch (const plg::CoordinateRangeError &) {
-        messages << "Scaled coordinate out of range in file '" << geometry_name << "'\n";
-        return result::coordinate_out_of_range;
-    }
+    GeometryReader geometry(in, geometry_name);
+    convert_open_geometry(geometry, settings, scale, colours, plg, messages);
 }
 
 } // namespace marvolt

@@ -1,13 +1,14 @@
-// The conversion of one object, and its first stage: the .aoff header file.
+// The first stage of an object's conversion: the .aoff header file. A faulty
+// line is reported and ignored, except a "type" other than polygon and a
+// "geometry" line of another format or type, which stop the object.
 #include "marvolt/off_object.hpp"
 
 #include "plg/letter_case.hpp"
 #include "plg/numbers.hpp"
-#include "plg/replacing_file.hpp"
 
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <string>
 
 namespace marvolt {
 
@@ -51,7 +52,7 @@ class HeaderReader {
         : header_name_(header_name), input_name_(input_name), settings_(settings),
           messages_(messages) {}
 
-    int read(plg::TextReader &header) {
+    void read(plg::TextReader &header) {
         std::int16_t line_number = 0;
         std::string text;
         while (header.read_chunk(text, header_read_size)) {
@@ -60,24 +61,20 @@ class HeaderReader {
                 continue;
             HeaderLine line{text, {}, 0, line_number};
             split_words(line);
-            if (line.word_count < 2) {
+            if (line.word_count < 2)
                 report("Syntax error", line);
-                continue;
-            }
-            int outcome = handle(line);
-            if (outcome != result::done)
-                return outcome;
+            else
+                handle(line);
         }
-        return result::done;
     }
 
   private:
-    int handle(const HeaderLine &line) {
+    void handle(const HeaderLine &line) {
         std::string_view keyword = line.words[0];
         if (same_word(keyword, "name"))
             settings_.name = std::string(line.words[1]);
         else if (same_word(keyword, "type"))
-            return check_type(line);
+            check_type(line);
         else if (same_word(keyword, "author"))
             settings_.author = line.text;
         else if (same_word(keyword, "copyright"))
@@ -89,15 +86,13 @@ class HeaderReader {
         else if (same_word(keyword, "polygon_colors"))
             set_polygon_colors(line);
         else if (same_word(keyword, "geometry"))
-            return set_geometry(line);
-        return result::done;
+            set_geometry(line);
     }
 
-    int check_type(const HeaderLine &line) {
-        if (same_word(line.words[1], "polygon"))
-            return result::done;
-        messages_ << "skipping '" << input_name_ << "': not type 'polygon'\n";
-        return result::not_written;
+    void check_type(const HeaderLine &line) {
+        if (!same_word(line.words[1], "polygon"))
+            fail_object(result::not_written,
+                        "skipping '" + input_name_ + "': not type 'polygon'\n");
     }
 
     void set_vertex_order(const HeaderLine &line) {
@@ -136,19 +131,14 @@ class HeaderReader {
         settings_.colour_file = std::string(line.words[3]);
     }
 
-    int set_geometry(const HeaderLine &line) {
+    void set_geometry(const HeaderLine &line) {
         if (!has_four_words(line))
-            return result::done;
-        if (!same_word(line.words[2], "fff")) {
-            report("Geometry format not 'fff'", line);
-            return skip_object(result::bad_geometry_format);
-        }
-        if (!same_word(line.words[1], "indexed_poly")) {
-            report("Geometry type not 'indexed_poly'", line);
-            return skip_object(result::bad_geometry_type);
-        }
+            return;
+        if (!same_word(line.words[2], "fff"))
+            skip_object(result::bad_geometry_format, "Geometry format not 'fff'", line);
+        if (!same_word(line.words[1], "indexed_poly"))
+            skip_object(result::bad_geometry_type, "Geometry type not 'indexed_poly'", line);
         settings_.geometry_file = std::string(line.words[3]);
-        return result::done;
     }
 
     bool has_four_words(const HeaderLine &line) {
@@ -158,13 +148,15 @@ class HeaderReader {
         return false;
     }
 
-    int skip_object(int code) {
-        messages_ << "Skipping file '" << input_name_ << "'\n";
-        return code;
+    [[noreturn]] void skip_object(int code, std::string_view what, const HeaderLine &line) {
+        fail_object(code, placed(what, line) + "Skipping file '" + input_name_ + "'\n");
     }
 
-    void report(std::string_view what, const HeaderLine &line) {
-        messages_ << what << " in line " << line.number << " of file '" << header_name_ << "'\n";
+    void report(std::string_view what, const HeaderLine &line) { messages_ << placed(what, line); }
+
+    std::string placed(std::string_view what, const HeaderLine &line) const {
+        return std::string(what) + " in line " + std::to_string(line.number) + " of file '" +
+               header_name_ + "'\n";
     }
 
     const std::string &header_name_;
@@ -173,62 +165,19 @@ class HeaderReader {
     plg::TextWriter &messages_;
 };
 
-const char *order_name(VertexOrder order) {
-    return order == VertexOrder::clockwise ? "clockwise" : "counter-clockwise";
-}
+} // namespace
 
-// Reads the header when there is one. Returns result::done to go on.
-int header_stage(const std::string &input_name, ObjectSettings &settings,
-                 plg::TextWriter &messages) {
-    std::string header_name = input_name + ".aoff";
+void read_header_stage(const std::string &input_name, ObjectSettings &settings,
+                       plg::TextWriter &messages) {
+    const std::string header_name = input_name + ".aoff";
     auto source = plg::FileSource::open(header_name);
     if (!source) {
         messages << "File '" << header_name << "' not found; using defaults...\n";
-        return result::done;
+        return;
     }
     messages << "Reading '" << header_name << "'...\n";
     plg::TextReader header(*source);
-    return read_off_header(header, header_name, input_name, settings, messages);
-}
-
-} // namespace
-
-int read_off_header(plg::TextReader &header, const std::string &header_name,
-                    const std::string &input_name, ObjectSettings &settings,
-                    plg::TextWriter &messages) {
-    return HeaderReader(header_name, input_name, settings, messages).read(header);
-}
-
-// The PLG file is written beside its target and renamed into place only when
-// the whole object has converted, so a failed object never leaves a partial
-// file nor spoils an earlier one of the same name.
-int convert_off_object(const std::string &input_name, double scale, plg::TextWriter &messages) {
-    ObjectSettings settings;
-    settings.name = input_name;
-    messages << "Processing OFF file '" << input_name << "'...\n";
-
-    std::string output_name = input_name + ".plg";
-    std::string error;
-    std::unique_ptr<plg::ReplacingFile> output = plg::ReplacingFile::create(output_name, error);
-    if (!output) {
-        messages << "Could not create PLG output file '" << output_name << "'\n";
-        return result::not_written;
-    }
-    if (int stopped = header_stage(input_name, settings, messages); stopped != result::done)
-        return stopped;
-    messages << "Vertex order = " << order_name(settings.vertex_order) << "\n";
-
-    ColourMap colours = read_polygon_colors(settings, input_name, messages);
-    int outcome =
-        convert_geometry(settings, input_name, scale, colours, output->writer(), messages);
-    if (outcome != result::done)
-        return outcome;
-    if (!output->commit(error)) {
-        messages << "Could not write PLG output file '" << output_name << "': " << error << "\n";
-        return result::not_written;
-    }
-    messages << "All done '" << input_name << "'\n";
-    return result::done;
+    HeaderReader(header_name, input_name, settings, messages).read(header);
 }
 
 } // namespace marvolt

@@ -1,5 +1,3 @@
 #include "marvolt/marvolt.hpp"
 
-int main(int argc, char **argv) {
-    return plg::run_on_standard_streams(argc, argv, "marvolt", run_marvolt);
-}
+int main(int argc, char **argv) { return plg::run_on_standard_streams(argc, argv, marvolt::tool); }

@@ -2,6 +2,7 @@
 // stages that run in turn (header, colours, geometry).
 #pragma once
 
+#include "plg/run_failure.hpp"
 #include "plg/text_input.hpp"
 #include "plg/text_output.hpp"
 
@@ -28,7 +29,9 @@ struct ObjectSettings {
     std::optional<std::string> geometry_file;
 };
 
-// Result codes of one object's conversion.
+// Result codes of one object's conversion. A conversion that fails throws
+// plg::RunFailure with its result code as the status and its message for
+// standard output.
 namespace result {
 constexpr int done = 0;
 constexpr int not_written = -1; // output not created or written, or type not polygon
@@ -45,14 +48,16 @@ constexpr int too_many_vertices = -8;
 // means no colour map: every polygon gets code 1.
 using ColourMap = std::vector<std::int16_t>;
 
-// Converts the object `input_name` into `input_name`.plg; messages go to
-// `messages`. Returns a result code.
-int convert_off_object(const std::string &input_name, double scale, plg::TextWriter &messages);
+// Stops the object's conversion with a result code and its message.
+[[noreturn]] void fail_object(int result_code, std::string message);
 
-// Header stage. Returns result::done to go on, or the code that stops the object.
-int read_off_header(plg::TextReader &header, const std::string &header_name,
-                    const std::string &input_name, ObjectSettings &settings,
-                    plg::TextWriter &messages);
+// Converts the object `input_name` into `input_name`.plg; messages go to
+// `messages`.
+void convert_off_object(const std::string &input_name, double scale, plg::TextWriter &messages);
+
+// Header stage: reads `input_name`.aoff into the settings when it exists.
+void read_header_stage(const std::string &input_name, ObjectSettings &settings,
+                       plg::TextWriter &messages);
 
 // Colour stage.
 ColourMap read_polygon_colors(const ObjectSettings &settings, const std::string &input_name,
@@ -60,8 +65,8 @@ ColourMap read_polygon_colors(const ObjectSettings &settings, const std::string 
 ColourMap read_indexed_colors(const std::string &file_name, plg::TextWriter &messages);
 ColourMap read_generic_colors(const std::string &file_name, plg::TextWriter &messages);
 
-// Geometry stage: writes the PLG text of the object to `plg`. Returns a result code.
-int convert_geometry(const ObjectSettings &settings, const std::string &input_name, double scale,
-                     const ColourMap &colours, plg::TextWriter &plg, plg::TextWriter &messages);
+// Geometry stage: writes the PLG text of the object to `plg`.
+void convert_geometry(const ObjectSettings &settings, const std::string &input_name, double scale,
+                      const ColourMap &colours, plg::TextWriter &plg, plg::TextWriter &messages);
 
 } // namespace marvolt

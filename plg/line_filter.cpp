@@ -1,11 +1,15 @@
 #include "plg/line_filter.hpp"
 
 #include "plg/coordinates.hpp"
-#include "plg/plg_writer.hpp"
+#include "plg/run_failure.hpp"
 
 #include <optional>
 
 namespace plg {
+
+void fail_on_input(const std::string &message, int status) {
+    throw RunFailure{status, message + '\n'};
+}
 
 std::string describe(const LineItem &item) {
     std::string text = item.kind;
@@ -18,7 +22,7 @@ std::string describe(const LineItem &item) {
 
 std::string_view FilterLines::next(const LineItem &item) {
     if (!read_(in_, line_))
-        throw FilterInputError("the input ends before " + describe(item), bad_input_status);
+        fail_on_input("the input ends before " + describe(item));
     return line_;
 }
 
@@ -35,15 +39,13 @@ void convert_vertex_line(std::string_view line, int number, float scale, TextWri
     std::optional<float> y = x ? read_real<float>(fields) : std::nullopt;
     std::optional<float> z = y ? read_real<float>(fields) : std::nullopt;
     if (!z)
-        throw FilterInputError("vertex " + std::to_string(number) +
-                                   " has fewer than three coordinates",
-                               bad_input_status);
+        fail_on_input("vertex " + std::to_string(number) + " has fewer than three coordinates");
     try {
         write_vertex(out, scale_down(*x, scale), scale_down(*y, scale), scale_down(*z, scale));
     } catch (const CoordinateRangeError &) {
-        throw FilterInputError("vertex " + std::to_string(number) +
-                                   " does not fit 32-bit integer coordinates once scaled",
-                               coordinate_range_status);
+        fail_on_input("vertex " + std::to_string(number) +
+                          " does not fit 32-bit integer coordinates once scaled",
+                      coordinate_range_status);
     }
 }
 
@@ -56,45 +58,32 @@ void convert_vertex_lines(FilterLines &lines, int count, float scale, TextWriter
 
 void require_not_negative(int value, const char *what) {
     if (value < 0)
-        throw FilterInputError("the count line gives a negative " + std::string(what) + " (" +
-                                   std::to_string(value) + ")",
-                               bad_input_status);
+        fail_on_input("the count line gives a negative " + std::string(what) + " (" +
+                      std::to_string(value) + ")");
 }
 
 int header_polygon_count(int polygons, bool twins) {
     if (!twins)
         return polygons;
-    if (polygons > 32767 / 2)
-        throw FilterInputError(std::to_string(polygons) +
-                                   " polygons written twice do not fit the 16-bit polygon "
-                                   "count of the header",
-                               bad_input_status);
+    if (polygons > max_double_sided_polygons)
+        fail_on_input(std::to_string(polygons) +
+                      " polygons written twice do not fit the 16-bit polygon count of the header");
     return polygons * 2;
 }
 
 int read_polygon_vertex_count(LineCursor &fields, int polygon) {
-    const int count = read_polygon_field(fields);
+    const int count = read_integer_field(fields);
     if (count < 0)
-        throw FilterInputError("polygon " + std::to_string(polygon) +
-                                   " announces a negative vertex count (" + std::to_string(count) +
-                                   ")",
-                               bad_input_status);
+        fail_on_input("polygon " + std::to_string(polygon) +
+                      " announces a negative vertex count (" + std::to_string(count) + ")");
     return count;
 }
 
 void write_polygon_lines(TextWriter &out, std::uint16_t code, std::span<const std::int16_t> indices,
                          bool twin) {
-    const int count = static_cast<int>(indices.size());
-    write_polygon_start_hex(out, code, count);
-    for (std::int16_t index : indices)
-        write_index(out, index);
-    out << '\n';
-    if (!twin)
-        return;
-    write_polygon_start_hex(out, code, count);
-    for (auto it = indices.rbegin(); it != indices.rend(); ++it)
-        write_index(out, *it);
-    out << '\n';
+    write_polygon(out, CodeForm::hexadecimal, code, indices);
+    if (twin)
+        write_polygon(out, CodeForm::hexadecimal, code, indices, IndexOrder::reversed);
 }
 
 } // namespace plg

@@ -6,33 +6,26 @@
 #pragma once
 
 #include "plg/numbers.hpp"
+#include "plg/plg_writer.hpp"
 #include "plg/text_input.hpp"
 #include "plg/text_output.hpp"
 
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace plg {
 
-// Exit status for input that a filter cannot convert as it stands.
+// The exit statuses of both filters besides 0: input that cannot be
+// converted as it stands, and a scaled coordinate that is not finite or does
+// not fit 32 bits. Their failures are thrown as plg::RunFailure, the message
+// saying what was being read.
 constexpr int bad_input_status = 2;
-// Exit status for a scaled coordinate that is not finite or does not fit 32 bits.
 constexpr int coordinate_range_status = 3;
 
-// Input that ends the run. The message says what was being read; the filter
-// writes it after its own name and ends with `status()`.
-class FilterInputError : public std::runtime_error {
-  public:
-    FilterInputError(const std::string &message, int status)
-        : std::runtime_error(message), status_(status) {}
-    int status() const { return status_; }
-
-  private:
-    int status_;
-};
+// A failure of the input, with its message ("the input ends before line 2").
+[[noreturn]] void fail_on_input(const std::string &message, int status = bad_input_status);
 
 // What a line holds, for messages: "the count line", "line 2", "vertex 3 of 8".
 // Numbers count from 1; 0 leaves the number (or the "of" part) out.
@@ -51,7 +44,7 @@ using LineReader = bool (*)(TextReader &in, std::string &line);
 class FilterLines {
   public:
     FilterLines(TextReader &in, LineReader read) : in_(in), read_(read) {}
-    // The next line. Throws FilterInputError ("the input ends before ...") when
+    // The next line. Fails ("the input ends before ...") when
     // the input has ended first.
     std::string_view next(const LineItem &item);
 
@@ -72,24 +65,17 @@ void convert_vertex_lines(FilterLines &lines, int count, float scale, TextWriter
 void require_not_negative(int value, const char *what);
 
 // The polygon count of the header: `polygons`, doubled when every polygon is
-// written with a twin. Throws when the doubled count does not fit 16 bits.
+// written with a twin. Fails when the doubled count does not fit 16 bits.
 int header_polygon_count(int polygons, bool twins);
 
-// An integer field of a polygon line: automatic base ("0x" hexadecimal, leading
-// "0" octal, else decimal), optional sign, low 16 bits. A field without a
-// number reads as 0 and leaves the cursor where it was.
-inline std::int16_t read_polygon_field(LineCursor &fields) {
-    return low16(read_auto_base(fields, true).value_or(0));
-}
-
-// The vertex count at the start of a polygon line (a polygon field). Throws
+// The vertex count at the start of a polygon line (an integer field). Fails
 // when it is negative; `polygon` is the polygon's number, for the message.
 int read_polygon_vertex_count(LineCursor &fields, int polygon);
 
-// A vertex index of a polygon line as PLG numbers it: the field minus 1, kept
-// to 16 bits as the index table holds it.
+// A vertex index of a polygon line (an integer field counting from 1) as PLG
+// numbers it.
 inline std::int16_t read_polygon_index(LineCursor &fields) {
-    return static_cast<std::int16_t>(read_polygon_field(fields) - 1);
+    return zero_based_index(read_integer_field(fields));
 }
 
 // "0xCODE n i1 ... in"; with `twin`, then the same line with the indices reversed.

@@ -28,7 +28,6 @@ class LineCursor {
     void advance(std::size_t n) { pos_ += n; }
     std::string_view text(std::size_t n) const { return text_.substr(pos_, n); }
     std::size_t position() const { return pos_; }
-    std::string_view rest() const { return text_.substr(pos_); }
 
   private:
     std::string_view text_;
@@ -170,6 +169,13 @@ std::optional<std::uint64_t> read_auto_base(Cursor &in, bool allow_sign = true) 
 // The low 16 bits of a number, as a signed 16-bit value.
 inline std::int16_t low16(std::uint64_t v) { return static_cast<std::int16_t>(v & 0xFFFF); }
 inline std::int16_t low16(std::int64_t v) { return low16(static_cast<std::uint64_t>(v)); }
+
+// An integer field of a polygon line: automatic base, optional sign, its low
+// 16 bits. A field without a number reads as 0 and leaves the cursor where it
+// was, so every later field of the line reads as 0 too.
+template <class Cursor> std::int16_t read_integer_field(Cursor &in) {
+    return low16(read_auto_base(in).value_or(0));
+}
 
 // A real number from a command-line argument: leading white space skipped,
 // then a decimal real. Empty when the argument does not begin with a number.

@@ -26,14 +26,20 @@ void write_code_hex(TextWriter &out, std::uint16_t code) {
     out << std::string_view(text, sizeof text);
 }
 
-void write_polygon_start_decimal(TextWriter &out, std::uint16_t code, int vertex_count) {
-    write_code_decimal(out, code);
+void write_polygon(TextWriter &out, CodeForm form, std::uint16_t code, int vertex_count,
+                   std::span<const std::int16_t> indices, IndexOrder order) {
+    if (form == CodeForm::decimal)
+        write_code_decimal(out, code);
+    else
+        write_code_hex(out, code);
     out << ' ' << vertex_count;
-}
-
-void write_polygon_start_hex(TextWriter &out, std::uint16_t code, int vertex_count) {
-    write_code_hex(out, code);
-    out << ' ' << vertex_count;
+    if (order == IndexOrder::as_listed)
+        for (std::int16_t index : indices)
+            out << ' ' << static_cast<int>(index);
+    else
+        for (auto it = indices.rbegin(); it != indices.rend(); ++it)
+            out << ' ' << static_cast<int>(*it);
+    out << '\n';
 }
 
 } // namespace plg

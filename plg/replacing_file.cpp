@@ -1,8 +1,8 @@
 #include "plg/replacing_file.hpp"
 
-#include <atomic>
+#include "plg/signal_cleanup.hpp"
+
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -13,51 +13,6 @@
 namespace plg {
 
 namespace {
-
-// Temporary files in progress, for removal when a signal ends the program. A
-// signal handler may read them at any time, hence atomics and a fixed table.
-constexpr int max_temporaries = 16;
-std::atomic<const char *> temporaries[max_temporaries];
-constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-extern "C" void remove_temporaries_and_reraise(int sig) {
-    remove_temporary_files();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-}
-
-void install_signal_cleanup() {
-    static const bool installed = [] {
-        for (int sig : ending_signals) {
-            struct sigaction current {};
-            // A signal that the caller chose to ignore stays ignored.
-            if (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
-                continue;
-            struct sigaction action {};
-            action.sa_handler = remove_temporaries_and_reraise;
-            sigemptyset(&action.sa_mask);
-            ::sigaction(sig, &action, nullptr);
-        }
-        return true;
-    }();
-    (void)installed;
-}
-
-void remember_temporary(const char *path) {
-    for (auto &slot : temporaries) {
-        const char *empty = nullptr;
-        if (slot.compare_exchange_strong(empty, path))
-            return;
-    }
-}
-
-void forget_temporary(const char *path) {
-    for (auto &slot : temporaries) {
-        const char *expected = path;
-        if (slot.compare_exchange_strong(expected, nullptr))
-            return;
-    }
-}
 
 // The mode a new file would get from open(..., 0666) under the current umask.
 unsigned default_file_mode() {
@@ -78,16 +33,10 @@ std::string followed_link(const std::string &path) {
 
 } // namespace
 
-void remove_temporary_files() noexcept {
-    for (auto &slot : temporaries)
-        if (const char *path = slot.exchange(nullptr))
-            ::unlink(path);
-}
-
 ReplacingFile::ReplacingFile(std::string target, std::string temp, int fd, unsigned mode)
     : target_(std::move(target)), temp_(std::move(temp)), fd_(fd), mode_(mode), sink_(fd),
       writer_(sink_) {
-    remember_temporary(temp_.c_str());
+    remember_temporary_file(temp_.c_str());
 }
 
 std::unique_ptr<ReplacingFile> ReplacingFile::create(const std::string &named_target,
@@ -125,7 +74,7 @@ void ReplacingFile::discard() {
     if (!open_)
         return;
     open_ = false;
-    forget_temporary(temp_.c_str());
+    forget_temporary_file(temp_.c_str());
     ::close(fd_);
     ::unlink(temp_.c_str());
 }
@@ -142,7 +91,7 @@ bool ReplacingFile::commit(std::string &error) {
     if (::close(fd_) != 0 && ok)
         ok = false, saved = errno;
     open_ = false;
-    forget_temporary(temp_.c_str());
+    forget_temporary_file(temp_.c_str());
     if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0)
         ok = false, saved = errno;
     if (!ok) {

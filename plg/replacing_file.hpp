@@ -1,6 +1,7 @@
 // An output file that is written beside its target under a temporary name and
 // renamed into place only when complete. Until then an earlier file of that
-// name stays as it was; a file that is never committed leaves nothing behind.
+// name stays as it was; a file that is never committed leaves nothing behind,
+// even when a signal ends the run (plg/signal_cleanup.hpp).
 #pragma once
 
 #include "plg/text_output.hpp"
@@ -27,7 +28,6 @@ class ReplacingFile {
     bool commit(std::string &error);
     // Removes the temporary file; the target stays as it was.
     void discard();
-    const std::string &target() const { return target_; }
 
   private:
     ReplacingFile(std::string target, std::string temp, int fd, unsigned mode);
@@ -40,11 +40,5 @@ class ReplacingFile {
     TextWriter writer_;
     bool open_ = true;
 };
-
-// Removes every temporary file that is not yet committed or discarded. Safe to
-// call from a signal handler. The first ReplacingFile::create installs handlers
-// for SIGINT, SIGTERM, SIGHUP and SIGQUIT that call it and then end the program
-// as the signal would have, so an interrupted run leaves no temporary file.
-void remove_temporary_files() noexcept;
 
 } // namespace plg

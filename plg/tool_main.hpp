@@ -1,9 +1,11 @@
 // The shape every tool shares: a function that takes the arguments (without
-// the program name) and the streams it uses, and returns the exit status. The
-// programs' main functions only hand it the process's own streams; tests,
-// benchmarks and fuzzers hand it memory buffers.
+// the program name) and the streams it uses. It returns when the run has
+// succeeded and throws plg::RunFailure when it has not. The programs' main
+// functions only hand it the process's own streams; tests, benchmarks and
+// fuzzers hand it memory buffers.
 #pragma once
 
+#include "plg/run_failure.hpp"
 #include "plg/text_input.hpp"
 #include "plg/text_output.hpp"
 
@@ -20,15 +22,25 @@ struct Streams {
     TextWriter &err;
 };
 
-using ToolFunction = int (*)(const Arguments &args, Streams streams);
+using ToolFunction = void (*)(const Arguments &args, Streams streams);
+
+struct Tool {
+    const char *name;
+    ToolFunction run;
+};
 
 // Exit status of every tool when standard output could not be written.
 constexpr int output_failed_status = 74;
 
+// Writes the failure's message where it belongs; returns its status.
+int report_failure(const RunFailure &failure, const char *tool_name, Streams streams);
+
+// Runs a tool and returns its exit status: 0, or the status of its failure
+// after the failure's message.
+int run_tool(const Tool &tool, const Arguments &args, Streams streams);
+
 // Runs a tool on the process's standard streams. A write to standard output
 // that failed turns the run into a failure with a message on standard error.
-int run_on_standard_streams(int argc, char **argv, const char *tool_name, ToolFunction tool);
-
-Arguments arguments_of(int argc, char **argv);
+int run_on_standard_streams(int argc, char **argv, const Tool &tool);
 
 } // namespace plg

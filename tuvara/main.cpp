@@ -1,5 +1,3 @@
 #include "tuvara/tuvara.hpp"
 
-int main(int argc, char **argv) {
-    return plg::run_on_standard_streams(argc, argv, "tuvara", run_tuvara);
-}
+int main(int argc, char **argv) { return plg::run_on_standard_streams(argc, argv, tuvara::tool); }

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+namespace tuvara {
+
 namespace {
 
 constexpr unsigned srf_surface_parameter = 0xA8;
-constexpr int exit_out_of_memory = 1;
 
 struct Settings {
     float scale = 1;
@@ -55,8 +56,7 @@ SrfCounts parse_count_line(std::string_view line) {
     for (int &value : values) {
         std::optional<std::int64_t> number = plg::read_decimal(fields);
         if (!number)
-            throw plg::FilterInputError("the count line holds fewer than five numbers",
-                                        plg::bad_input_status);
+            plg::fail_on_input("the count line holds fewer than five numbers");
         value = plg::low16(*number);
     }
     return {values[0], values[1], values[2], values[3], values[4]};
@@ -66,9 +66,7 @@ SrfCounts parse_count_line(std::string_view line) {
 // polygon twice, 1 once.
 bool twins_for_sides(int sides) {
     if (sides != 1 && sides != 2)
-        throw plg::FilterInputError("the sides value is " + std::to_string(sides) +
-                                        "; it must be 1 or 2",
-                                    plg::bad_input_status);
+        plg::fail_on_input("the sides value is " + std::to_string(sides) + "; it must be 1 or 2");
     return sides == 2;
 }
 
@@ -97,24 +95,23 @@ void convert_srf_polygon(std::string_view line, int number, std::vector<std::int
                          bool twins, plg::TextWriter &out) {
     plg::LineCursor fields(line);
     const int count = plg::read_polygon_vertex_count(fields, number);
-    const std::int16_t colour = plg::read_polygon_field(fields);
+    const std::int16_t colour = plg::read_integer_field(fields);
     table.resize(static_cast<std::size_t>(count));
     for (std::int16_t &index : table)
         index = plg::read_polygon_index(fields);
     plg::write_polygon_lines(out, srf_surface_code(colour), table, twins);
 }
 
-int convert_srf(const Settings &settings, plg::Streams streams) {
+void convert_srf(const Settings &settings, plg::Streams streams) {
     plg::FilterLines lines(streams.in, read_srf_line);
     lines.next({"line", 1});
     lines.next({"line", 2});
     const SrfCounts counts = parse_count_line(lines.next({"the count line"}));
 
     std::vector<std::int16_t> table;
-    if (!allocate_index_table(table, counts.max_polygon_size)) {
-        streams.err << "Couldn't allocate memory\n";
-        return exit_out_of_memory;
-    }
+    if (!allocate_index_table(table, counts.max_polygon_size))
+        throw plg::RunFailure{status_no_index_table, "Couldn't allocate memory\n",
+                              plg::RunFailure::error};
 
     plg::require_not_negative(counts.skip, "skip count");
     plg::require_not_negative(counts.vertices, "vertex count");
@@ -128,18 +125,14 @@ int convert_srf(const Settings &settings, plg::Streams streams) {
     for (int i = 1; i <= counts.polygons; ++i)
         convert_srf_polygon(lines.next({"polygon", i, counts.polygons}), i, table, twins,
                             streams.out);
-    return 0;
 }
 
 } // namespace
 
-int run_tuvara(const plg::Arguments &args, plg::Streams streams) {
+void run_tuvara(const plg::Arguments &args, plg::Streams streams) {
     const Settings settings = read_command_line(args);
     streams.out << "# Created by TUVARA\n";
-    try {
-        return convert_srf(settings, streams);
-    } catch (const plg::FilterInputError &error) {
-        streams.err << "tuvara: " << error.what() << '\n';
-        return error.status();
-    }
+    convert_srf(settings, streams);
 }
+
+} // namespace tuvara

@@ -4,9 +4,13 @@
 #pragma once
 
 #include "plg/numbers.hpp"
+#include "plg/run_failure.hpp"
 #include "plg/text_input.hpp"
 
+#include "wickam/wickam.hpp"
+
 #include <cstdint>
+#include <string>
 
 namespace wickam {
 
@@ -16,12 +20,17 @@ struct Place {
     long long number;
 };
 
-// The input ended where a number was needed.
-struct InputEnded {};
+// The input ended where a number was needed: "Early EOF!" after the lines
+// already written, in the same stream.
+[[noreturn]] inline void fail_early_end() {
+    throw plg::RunFailure{status_early_end, "Early EOF!\n", plg::RunFailure::output};
+}
+
 // Something that is not a number stands where a number was needed.
-struct NotANumber {
-    Place place;
-};
+[[noreturn]] inline void fail_not_a_number(Place place) {
+    throw plg::RunFailure{status_bad_input, "not a number in " + std::string(place.what) + ' ' +
+                                                std::to_string(place.number) + '\n'};
+}
 
 class ByuInput {
   public:
@@ -32,7 +41,7 @@ class ByuInput {
         start_number();
         if (auto value = plg::read_decimal(in_))
             return *value;
-        throw NotANumber{place};
+        fail_not_a_number(place);
     }
 
     // A real number as "%f" reads one, rounded to single precision.
@@ -40,7 +49,7 @@ class ByuInput {
         start_number();
         if (auto value = plg::read_real<float>(in_))
             return *value;
-        throw NotANumber{place};
+        fail_not_a_number(place);
     }
 
   private:
@@ -50,7 +59,7 @@ class ByuInput {
     void start_number() {
         plg::skip_space(in_);
         if (in_.at_end())
-            throw InputEnded{};
+            fail_early_end();
     }
 
     plg::TextReader &in_;

@@ -1,5 +1,3 @@
 #include "wickam/wickam.hpp"
 
-int main(int argc, char **argv) {
-    return plg::run_on_standard_streams(argc, argv, "wickam", run_wickam);
-}
+int main(int argc, char **argv) { return plg::run_on_standard_streams(argc, argv, wickam::tool); }

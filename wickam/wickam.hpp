@@ -3,11 +3,16 @@
 
 #include "plg/tool_main.hpp"
 
-// Exit statuses besides 0 (and the 74 of a failed standard output).
 namespace wickam {
+
+// Exit statuses besides 0 (and the 74 of a failed standard output).
 constexpr int status_early_end = 2;        // the input ended where a number was needed
 constexpr int status_bad_input = 3;        // not a number, or a count PLG cannot hold
 constexpr int status_coordinate_range = 4; // a scaled coordinate does not fit 32 bits
-} // namespace wickam
 
-int run_wickam(const plg::Arguments &args, plg::Streams streams);
+// Usage: wickam [-d] [scale [name]].
+void run_wickam(const plg::Arguments &args, plg::Streams streams);
+
+inline constexpr plg::Tool tool{"wickam", run_wickam};
+
+} // namespace wickam

@@ -1,5 +1,5 @@
 #include "kestrio/material_database.hpp"
-#include "kestrio/run_ended.hpp"
+#include "plg/run_failure.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,12 @@ TEST(ComposeMaterialCode, KeysChooseTheShadingAndKeepTheLowBitsOfEachField) {
         EXPECT_EQ(kestrio::compose_material_code(r.key, r.first, r.second), r.code)
             << "key " << int(r.key) << " numbers " << r.first << ", " << r.second;
 }
+
+const std::string colour_list = "\r\n\r\n  1 = Red\r\n  2 = Orange\r\n  3 = Pink\r\n  4 = Beige"
+                                "\r\n  5 = Lt Yellow\r\n  6 = Yellow\r\n  7 = Lt green"
+                                "\r\n  8 = Green\r\n  9 = Turqoise\r\n 10 = Lt Blue"
+                                "\r\n 11 = Blue\r\n 12 = Lt Purple\r\n 13 = Purple"
+                                "\r\n 14 = Dk gray\r\n 15 = Lt Gray\r\n";
 
 // A database whose prompts are answered from `answers`, as if piped.
 struct Session {
@@ -89,11 +95,13 @@ TEST(LoadMaterialDatabase, NinetyNineEntriesLoadAndAHundredEndTheRun) {
     try {
         full.load(def + "M99 99\n");
         FAIL() << "the load limit did not end the run";
-    } catch (const kestrio::RunEnded &ended) {
+    } catch (const plg::RunFailure &ended) {
         EXPECT_EQ(ended.status, 1);
+        EXPECT_EQ(ended.stream, plg::RunFailure::output);
+        EXPECT_EQ(ended.message, "KerWham!\a Oh no!\a Please!\a Spare me this!\a Oh Oh!\a"
+                                 "MATERIALS.DEF has more than 100 materials!");
     }
-    EXPECT_EQ(full.printed(), "KerWham!\a Oh no!\a Please!\a Spare me this!\a Oh Oh!\a"
-                              "MATERIALS.DEF has more than 100 materials!");
+    EXPECT_EQ(full.printed(), "");
 }
 
 TEST(MaterialSurfaceCode, AsksOncePerNameIgnoringLetterCase) {
@@ -103,30 +111,23 @@ TEST(MaterialSurfaceCode, AsksOncePerNameIgnoringLetterCase) {
     EXPECT_EQ(s.materials.material_surface_code("BLUE"), 300);
     EXPECT_EQ(s.materials.material_surface_code("Red"), 0x2407);
     EXPECT_EQ(s.saved(), "RED 9223\r\nBLUE 300\r\n");
-    std::string printed = s.printed();
-    EXPECT_NE(printed.find("\r\nMaterial RED Fixed/Cosine/Metal/Glass: \r\n\r\n  1 = Red"),
-              std::string::npos);
-    EXPECT_NE(printed.find("\r\nResulting cidx = 9223 (9223)\r\n"), std::string::npos);
-    EXPECT_NE(printed.find("\r\nMaterial BLUE Fixed/Cosine/Metal/Glass: \r\nFixed color index ->"
-                           "\r\nResulting cidx = 300 (300)\r\n"),
-              std::string::npos);
-    EXPECT_EQ(printed.find("Material red"), std::string::npos);
-    EXPECT_EQ(printed.find("Material Red"), std::string::npos);
+    EXPECT_EQ(s.printed(), "\r\nMaterial RED Fixed/Cosine/Metal/Glass: " + colour_list +
+                               "\r\nMetal base color: (1 - 15) ->"
+                               "\r\nColor cycle offset (0 - 255) ->"
+                               "\r\nResulting cidx = 9223 (9223)\r\n"
+                               "\r\nMaterial BLUE Fixed/Cosine/Metal/Glass: "
+                               "\r\nFixed color index ->"
+                               "\r\nResulting cidx = 300 (300)\r\n");
 }
 
 TEST(MaterialSurfaceCode, AnswerThatIsNotANumberIsAskedAgain) {
     Session s("g\n\nabc 9\n-\n11\n+x\n 12\n");
     EXPECT_EQ(s.materials.material_surface_code("ICE"), 0x3B0C);
-    std::string printed = s.printed();
-    std::string colour = "\r\nGlass base color: (1 - 15) ->";
-    std::size_t first = printed.find(colour);
-    ASSERT_NE(first, std::string::npos);
-    std::size_t second = printed.find(colour, first + 1);
-    ASSERT_NE(second, std::string::npos);
-    EXPECT_EQ(printed.substr(second + colour.size()), colour +
-                                                          "\r\nColor cycle offset (0 - 255) ->"
-                                                          "\r\nColor cycle offset (0 - 255) ->"
-                                                          "\r\nResulting cidx = 15116 (15116)\r\n");
+    const std::string colour = "\r\nGlass base color: (1 - 15) ->";
+    const std::string offset = "\r\nColor cycle offset (0 - 255) ->";
+    EXPECT_EQ(s.printed(), "\r\nMaterial ICE Fixed/Cosine/Metal/Glass: " + colour_list + colour +
+                               colour + colour + offset + offset +
+                               "\r\nResulting cidx = 15116 (15116)\r\n");
 }
 
 TEST(MaterialSurfaceCode, EndOfInputAtAPromptEndsTheRunNamingTheMaterial) {
@@ -135,13 +136,11 @@ TEST(MaterialSurfaceCode, EndOfInputAtAPromptEndsTheRunNamingTheMaterial) {
         try {
             s.materials.material_surface_code("STONE_WALL");
             ADD_FAILURE() << "no end of run for answers '" << answers << "'";
-        } catch (const kestrio::RunEnded &ended) {
+        } catch (const plg::RunFailure &ended) {
             EXPECT_EQ(ended.status, 1);
+            EXPECT_EQ(ended.message, "\nEnd of input: no surface given for material STONE_WALL\n")
+                << answers;
         }
-        std::string printed = s.printed();
-        std::string message = "\r\nEnd of input: no surface given for material STONE_WALL\r\n";
-        ASSERT_GE(printed.size(), message.size());
-        EXPECT_EQ(printed.substr(printed.size() - message.size()), message) << answers;
     }
 }
 
@@ -149,7 +148,8 @@ TEST(MaterialSurfaceCode, CodesFromBit15UpAreSavedNegative) {
     Session s("f\n40000\n");
     EXPECT_EQ(s.materials.material_surface_code("DARK"), 40000);
     EXPECT_EQ(s.saved(), "DARK -25536\r\n");
-    EXPECT_NE(s.printed().find("Resulting cidx = -25536 (-25536)"), std::string::npos);
+    EXPECT_EQ(s.printed(), "\r\nMaterial DARK Fixed/Cosine/Metal/Glass: \r\nFixed color index ->"
+                           "\r\nResulting cidx = -25536 (-25536)\r\n");
 }
 
 } // namespace

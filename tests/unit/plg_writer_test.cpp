@@ -23,13 +23,37 @@ TEST(PlgLines, HeaderVertexAndPolygon) {
     EXPECT_EQ(written([](auto &o) { plg::write_header(o, "cube", 8, 6); }), "cube 8 6\r\n");
     EXPECT_EQ(written([](auto &o) { plg::write_header(o, "", 3, 1); }), " 3 1\r\n");
     EXPECT_EQ(written([](auto &o) { plg::write_vertex(o, -3, 0, 12); }), "-3 0 12\r\n");
-    EXPECT_EQ(written([](auto &o) {
-                  plg::write_polygon_start_hex(o, 0x15A8, 4);
-                  for (int i : {0, 1, 2, 3})
-                      plg::write_index(o, i);
-                  o << '\n';
-              }),
-              "0x15A8 4 0 1 2 3\r\n");
+}
+
+TEST(PlgLines, PolygonInEitherCodeFormAndOrder) {
+    const std::int16_t indices[] = {0, 1, 2, 3};
+    using plg::CodeForm, plg::IndexOrder;
+    struct Row {
+        CodeForm form;
+        std::uint16_t code;
+        int count;
+        IndexOrder order;
+        const char *line;
+    } rows[] = {
+        {CodeForm::hexadecimal, 0x15A8, 4, IndexOrder::as_listed, "0x15A8 4 0 1 2 3\r\n"},
+        {CodeForm::decimal, 0x15A8, 4, IndexOrder::reversed, "5544 4 3 2 1 0\r\n"},
+        {CodeForm::decimal, 0x8000, 4, IndexOrder::as_listed, "-32768 4 0 1 2 3\r\n"},
+        // A negative count stands alone.
+        {CodeForm::hexadecimal, 1, -3, IndexOrder::as_listed, "0x0001 -3\r\n"},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(written([&](auto &o) {
+                      plg::write_polygon(o, r.form, r.code, r.count,
+                                         std::span(indices, r.count < 0 ? 0 : 4), r.order);
+                  }),
+                  r.line);
+}
+
+TEST(PlgLines, ZeroBasedIndexKeepsSixteenBits) {
+    static_assert(plg::zero_based_index(1) == 0);
+    static_assert(plg::zero_based_index(0) == -1);
+    static_assert(plg::zero_based_index(-32768) == 32767);
+    static_assert(plg::zero_based_index(32767) == 32766);
 }
 
 TEST(SurfaceCode, ComposeAndBothForms) {

@@ -1,0 +1,77 @@
+#include "kestrio/kestrio.hpp"
+
+#include "kestrio/material_database.hpp"
+#include "kestrio/scene_reader.hpp"
+#include "plg/numbers.hpp"
+#include "plg/replacing_file.hpp"
+
+#include <memory>
+#include <string>
+
+namespace kestrio {
+
+namespace {
+
+constexpr float default_scale = 10.0f;
+constexpr const char *material_database_file = "material.def";
+
+void print_usage(plg::TextWriter &out) {
+    out << "KESTRIO 1.1 - converts 3D Studio ASCII scenes to PLG objects\n"
+        << "\nUsage: KESTRIO <fname> [<scale>]\n"
+        << "\n  Where <fname> is the name of the 3D Studio ASCII file without .ASC"
+        << "\n  and <scale> is the scalefactor used when transforming floating"
+        << "\n  point coordinates to integers. Default = 10.0\n";
+}
+
+// Everything from the last dot on is dropped, even a dot in a directory name.
+std::string base_name_of(const std::string &argument) {
+    return argument.substr(0, argument.rfind('.'));
+}
+
+[[noreturn]] void fail(int status, std::string message) {
+    throw plg::RunFailure{status, std::move(message), plg::RunFailure::output};
+}
+
+void convert_scene(const std::string &base_name, float scale, plg::TextWriter &out,
+                   MaterialDatabase &materials) {
+    const std::string scene_name = base_name + ".asc";
+    const std::string plg_name = base_name + ".plg";
+    materials.load_material_database();
+    auto scene = plg::FileSource::open(scene_name);
+    std::string error;
+    std::unique_ptr<plg::ReplacingFile> plg_file;
+    if (scene)
+        plg_file = plg::ReplacingFile::create(plg_name, error);
+    if (!scene || !plg_file)
+        fail(status_open_failed, "Could not open file(s)");
+    plg::TextReader scene_reader(*scene);
+    convert_scene_lines(scene_reader, scene_name, plg_file->writer(), out, materials, scale);
+    if (scene_reader.failed())
+        fail(status_failed, "\nCould not read " + scene_name + '\n');
+    if (!plg_file->commit(error))
+        fail(status_failed, "\nCould not write " + plg_name + ": " + error + '\n');
+    // The PLG file stays even when the database cannot be saved: it is complete.
+    if (!materials.save_material_database())
+        fail(status_failed, save_failure_message);
+}
+
+} // namespace
+
+void run_kestrio(const plg::Arguments &args, plg::Streams streams, Console &console) {
+    if (args.empty()) {
+        print_usage(streams.out);
+        return;
+    }
+    float scale = default_scale;
+    if (args.size() == 2)
+        scale = plg::real_argument<float>(args[1]).value_or(default_scale);
+    MaterialDatabase materials(material_database_file, streams.out, console);
+    convert_scene(base_name_of(args[0]), scale, streams.out, materials);
+}
+
+void run_kestrio(const plg::Arguments &args, plg::Streams streams) {
+    StandardConsole console(streams.in, streams.out);
+    run_kestrio(args, streams, console);
+}
+
+} // namespace kestrio

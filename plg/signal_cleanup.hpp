@@ -1,0 +1,27 @@
+// What a run must undo if a signal ends it: temporary files not yet renamed
+// into place, and a terminal left without echo. One handler, installed once,
+// does both and then ends the program as the signal would have.
+#pragma once
+
+#include <termios.h>
+
+namespace plg {
+
+// Installs the handler for the signals that end a process (those that the
+// process was told to ignore stay ignored). Safe to call any number of times.
+void install_signal_cleanup();
+
+// A temporary file to remove if a signal ends the run; `path` must live until
+// it is forgotten. Remembers at most a few at a time.
+void remember_temporary_file(const char *path);
+void forget_temporary_file(const char *path);
+
+// Removes every temporary file still remembered. Safe in a signal handler.
+void remove_temporary_files() noexcept;
+
+// The terminal mode to put back if a signal ends the run while the terminal
+// on `fd` is in another mode.
+void remember_terminal_mode(int fd, const termios &mode);
+void forget_terminal_mode();
+
+} // namespace plg
