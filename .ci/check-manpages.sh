@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools=(kestrio marvolt jointex tuvara brenlo wickam)
+mapfile -t tools < <(cmake/list-tools.sh)
 failed=0
 for tool in "${tools[@]}"; do
   page=docs/man/$tool.1

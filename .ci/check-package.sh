@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured and built build folder and
-# checks what it holds: the six programs in usr/bin, their six manual pages in
+# checks what it holds: the suite's programs in usr/bin, their manual pages in
 # usr/share/man/man1 and nothing else; then unpacks it and converts an
 # example with each unpacked program.
 # Usage: .ci/check-package.sh [BUILD_DIR]   (default: build)
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 source_dir=$PWD
 build_dir=$(cd "${1:-build}" && pwd)
 
-tools=(kestrio marvolt jointex tuvara brenlo wickam)
+mapfile -t tools < <(cmake/list-tools.sh)
 
 rm -f "$build_dir"/plg-converters_*.deb
 if ! log=$(cd "$build_dir" && cpack -G DEB 2>&1); then

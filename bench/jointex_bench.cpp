@@ -24,24 +24,7 @@ using jointex::WeldResult;
 
 namespace {
 
-WeldResult weld_by_linear_scan(const std::vector<Point> &input, float threshold) {
-    WeldResult result;
-    result.kept.reserve(input.size());
-    for (const Point &p : input) {
-        int found = -1;
-        for (std::size_t j = 0; j < result.kept.size(); ++j)
-            if (jointex::passes_weld_test(result.kept[j], p, threshold)) {
-                found = static_cast<int>(j);
-                break;
-            }
-        if (found < 0) {
-            found = static_cast<int>(result.kept.size());
-            result.kept.push_back(p);
-        }
-        result.index_map.push_back(found);
-    }
-    return result;
-}
+using jointex::weld_by_linear_scan;
 
 bool same(const WeldResult &a, const WeldResult &b) {
     if (a.index_map != b.index_map || a.kept.size() != b.kept.size())

@@ -3,6 +3,9 @@
 
 Usage: run_benchmarks.py [--bin DIR] [--repeat N]
 
+DIR is the folder of the programs (build-release/bin); the benchmark
+programs are in the bench folder beside it.
+
 For each tool: the input (generated once into a scratch folder), its size, the
 best wall time of N runs, throughput (input MB/s), the peak resident memory of
 the run, and the ratio against a baseline: `cat` of the same input for the
@@ -118,9 +121,9 @@ def best_of(repeat, argv, stdin_path, cwd, launcher):
     return min(t for t, _ in runs), max(m for _, m in runs)
 
 
-def jointex_linear_scan_time(bin_dir, work):
+def jointex_linear_scan_time(bench_dir, work):
     """Seconds of the plain linear-scan weld on the same input, from the jointex benchmark."""
-    bench = bin_dir / "bench_jointex"
+    bench = bench_dir / "bench_jointex"
     if not bench.exists():
         return None
     out = subprocess.run([str(bench), "--linear-scan-seconds", str(work / "obj.plg"), "0.5"],
@@ -135,7 +138,8 @@ def main():
     parser.add_argument("--repeat", type=int, default=5)
     args = parser.parse_args()
     bin_dir = Path(args.bin).resolve()
-    launcher = bin_dir / "bench_measure_run"
+    bench_dir = bin_dir.parent / "bench"
+    launcher = bench_dir / "bench_measure_run"
     if not launcher.exists():
         print(f"{launcher} is missing: build the benchmarks first "
               "(cmake --preset release && cmake --build --preset release)", file=sys.stderr)
@@ -166,7 +170,7 @@ def main():
             stdin_path = work / stdin_name if stdin_name else None
             seconds, peak_kib = best_of(args.repeat, [str(exe), *argv[1:]], stdin_path, work, launcher)
             if tool == "jointex":
-                base_name, base = "scan", jointex_linear_scan_time(bin_dir, work)
+                base_name, base = "scan", jointex_linear_scan_time(bench_dir, work)
             else:
                 base_name = "cat"
                 base, _ = best_of(args.repeat, ["cat", *map(str, files)], None, work, launcher)

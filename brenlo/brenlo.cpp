@@ -33,11 +33,7 @@ Settings read_command_line(const plg::Arguments &args) {
     Settings settings;
     const plg::LeadingOptions options = plg::read_leading_options(args);
     settings.twins = options.double_sided;
-    const std::size_t first = options.first_positional;
-    if (args.size() > first)
-        settings.scale = plg::real_argument<float>(args[first]).value_or(0.0f);
-    if (args.size() > first + 1)
-        settings.name = args[first + 1];
+    plg::read_scale_and_name(args, options.first_positional, settings.scale, settings.name);
     return settings;
 }
 
@@ -71,7 +67,11 @@ void convert_shd_polygon(std::string_view line, int number, bool twins, plg::Tex
     plg::write_polygon_lines(out, shd_surface_code, std::span(table.data(), stored), twins);
 }
 
-void convert_shd(const Settings &settings, plg::Streams streams) {
+} // namespace
+
+void run_brenlo(const plg::Arguments &args, plg::Streams streams) {
+    const Settings settings = read_command_line(args);
+    streams.out << "# Created by BRENLO\n";
     plg::FilterLines lines(streams.in, read_shd_line);
     const ShdCounts counts = parse_count_line(lines.next({"the count line"}));
     plg::require_not_negative(counts.vertices, "vertex count");
@@ -81,17 +81,9 @@ void convert_shd(const Settings &settings, plg::Streams streams) {
 
     lines.next({"line", 2});
     plg::convert_vertex_lines(lines, counts.vertices, settings.scale, streams.out);
-    for (int i = 1; i <= counts.polygons; ++i)
-        convert_shd_polygon(lines.next({"polygon", i, counts.polygons}), i, settings.twins,
-                            streams.out);
-}
-
-} // namespace
-
-void run_brenlo(const plg::Arguments &args, plg::Streams streams) {
-    const Settings settings = read_command_line(args);
-    streams.out << "# Created by BRENLO\n";
-    convert_shd(settings, streams);
+    plg::convert_polygon_lines(lines, counts.polygons, [&](std::string_view line, int number) {
+        convert_shd_polygon(line, number, settings.twins, streams.out);
+    });
 }
 
 } // namespace brenlo

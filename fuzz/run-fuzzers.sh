@@ -13,12 +13,12 @@ seconds=${1:-60}
 cd "$root"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
-tools=${*:-"kestrio marvolt jointex tuvara brenlo wickam"}
+tools=${*:-$(cmake/list-tools.sh)}
 # Seeds from the real sample files beside the project, when they are there.
 python3 "$here/corpus_seeds.py" "$root/../shared/corpus" "$root/build-fuzz/corpus-seeds"
 status=0
 for tool in $tools; do
-  target=build-fuzz/bin/fuzz_$tool
+  target=build-fuzz/fuzz/fuzz_$tool
   [ -x "$target" ] || { echo "no fuzz target for $tool"; continue; }
   # Absolute paths: the harnesses of the file tools work in a scratch folder.
   work=$root/build-fuzz/corpus/$tool

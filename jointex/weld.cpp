@@ -57,4 +57,21 @@ WeldResult weld_vertices(std::span<const Point> input, float threshold) {
     return result;
 }
 
+WeldResult weld_by_linear_scan(std::span<const Point> input, float threshold) {
+    WeldResult result;
+    result.kept.reserve(input.size());
+    for (const Point &p : input) {
+        int found = -1;
+        for (std::size_t j = 0; j < result.kept.size() && found < 0; ++j)
+            if (passes_weld_test(result.kept[j], p, threshold))
+                found = static_cast<int>(j);
+        if (found < 0) {
+            found = static_cast<int>(result.kept.size());
+            result.kept.push_back(p);
+        }
+        result.index_map.push_back(found);
+    }
+    return result;
+}
+
 } // namespace jointex

@@ -75,4 +75,9 @@ struct WeldResult {
 // Welds a whole object at once.
 WeldResult weld_vertices(std::span<const Point> input, float threshold);
 
+// The same weld by its definition: every vertex tested against every kept
+// vertex in turn, with no index. The welder must always give exactly this;
+// tests and benchmarks compare the two.
+WeldResult weld_by_linear_scan(std::span<const Point> input, float threshold);
+
 } // namespace jointex

@@ -1,5 +1,7 @@
 #include "plg/command_line.hpp"
 
+#include "plg/numbers.hpp"
+
 namespace plg {
 
 LeadingOptions read_leading_options(const Arguments &args) {
@@ -14,6 +16,14 @@ LeadingOptions read_leading_options(const Arguments &args) {
             options.unknown.push_back(arg);
     }
     return options;
+}
+
+void read_scale_and_name(const Arguments &args, std::size_t first, float &scale,
+                         std::string &name) {
+    if (args.size() > first)
+        scale = real_argument<float>(args[first]).value_or(0.0f);
+    if (args.size() > first + 1)
+        name = args[first + 1];
 }
 
 } // namespace plg

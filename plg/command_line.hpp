@@ -4,6 +4,7 @@
 #include "plg/tool_main.hpp"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,5 +20,10 @@ struct LeadingOptions {
     std::vector<std::string_view> unknown;
 };
 LeadingOptions read_leading_options(const Arguments &args);
+
+// The positional arguments of the filters tuvara, brenlo and wickam, from
+// `first` on: the scale (a decimal real; text that does not begin with a
+// number gives 0) and the object name. Each keeps its default when not given.
+void read_scale_and_name(const Arguments &args, std::size_t first, float &scale, std::string &name);
 
 } // namespace plg

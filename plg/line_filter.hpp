@@ -61,6 +61,14 @@ void skip_lines(FilterLines &lines, const char *kind, int count);
 // vertex: the exact product with the scale, rounded down.
 void convert_vertex_lines(FilterLines &lines, int count, float scale, TextWriter &out);
 
+// Reads `count` polygon lines and hands each to `convert` with its number,
+// counted from 1.
+template <class Convert>
+void convert_polygon_lines(FilterLines &lines, int count, Convert convert) {
+    for (int i = 1; i <= count; ++i)
+        convert(lines.next({"polygon", i, count}), i);
+}
+
 // A count of the count line, which must not be negative; `what` names it.
 void require_not_negative(int value, const char *what);
 

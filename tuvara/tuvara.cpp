@@ -1,5 +1,6 @@
 #include "tuvara/tuvara.hpp"
 
+#include "plg/command_line.hpp"
 #include "plg/line_filter.hpp"
 #include "plg/numbers.hpp"
 #include "plg/plg_writer.hpp"
@@ -25,10 +26,7 @@ struct Settings {
 // Both arguments go by position; there are no options.
 Settings read_command_line(const plg::Arguments &args) {
     Settings settings;
-    if (args.size() >= 1)
-        settings.scale = plg::real_argument<float>(args[0]).value_or(0.0f);
-    if (args.size() >= 2)
-        settings.name = args[1];
+    plg::read_scale_and_name(args, 0, settings.scale, settings.name);
     return settings;
 }
 
@@ -102,7 +100,11 @@ void convert_srf_polygon(std::string_view line, int number, std::vector<std::int
     plg::write_polygon_lines(out, srf_surface_code(colour), table, twins);
 }
 
-void convert_srf(const Settings &settings, plg::Streams streams) {
+} // namespace
+
+void run_tuvara(const plg::Arguments &args, plg::Streams streams) {
+    const Settings settings = read_command_line(args);
+    streams.out << "# Created by TUVARA\n";
     plg::FilterLines lines(streams.in, read_srf_line);
     lines.next({"line", 1});
     lines.next({"line", 2});
@@ -122,17 +124,9 @@ void convert_srf(const Settings &settings, plg::Streams streams) {
 
     plg::skip_lines(lines, "skipped line", counts.skip);
     plg::convert_vertex_lines(lines, counts.vertices, settings.scale, streams.out);
-    for (int i = 1; i <= counts.polygons; ++i)
-        convert_srf_polygon(lines.next({"polygon", i, counts.polygons}), i, table, twins,
-                            streams.out);
-}
-
-} // namespace
-
-void run_tuvara(const plg::Arguments &args, plg::Streams streams) {
-    const Settings settings = read_command_line(args);
-    streams.out << "# Created by TUVARA\n";
-    convert_srf(settings, streams);
+    plg::convert_polygon_lines(lines, counts.polygons, [&](std::string_view line, int number) {
+        convert_srf_polygon(line, number, table, twins, streams.out);
+    });
 }
 
 } // namespace tuvara

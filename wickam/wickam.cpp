@@ -39,11 +39,7 @@ Settings read_command_line(const plg::Arguments &args, plg::TextWriter &err) {
     settings.double_sided = options.double_sided;
     for (std::string_view option : options.unknown)
         err << "Ignoring unknown option '" << option << "'\n";
-    const std::size_t first = options.first_positional;
-    if (args.size() > first)
-        settings.scale = plg::real_argument<float>(args[first]).value_or(0.0f);
-    if (args.size() > first + 1)
-        settings.name = args[first + 1];
+    plg::read_scale_and_name(args, options.first_positional, settings.scale, settings.name);
     return settings;
 }
 

@@ -1,9 +1,5 @@
 """Command-line tests of brenlo, the SHD filter."""
 
-import os
-import subprocess
-import unittest
-
 import clitest
 from clitest import CliTestCase, parse_plg
 
@@ -168,14 +164,6 @@ class TextInput(CliTestCase):
         cut = shd("1 1", "1 2 3\x1a", "1 1")
         self.check(self.run_tool([], cut), stdout=HEAD + "surf 1 1\n1 2 3\n",
                    stderr="brenlo: the input ends before polygon 1 of 1\n", status=2)
-
-    @unittest.skipUnless(os.path.exists("/dev/full"), "needs /dev/full")
-    def test_failed_standard_output(self):
-        with open("/dev/full", "wb") as full:
-            proc = subprocess.run([clitest.tool_path("brenlo")], input=shd("0 0").encode(),
-                                  stdout=full, stderr=subprocess.PIPE)
-        self.assertEqual(proc.returncode, 74)
-        self.assertTrue(proc.stderr.startswith(b"brenlo: could not write standard output"))
 
 
 class Samples(CliTestCase):

@@ -234,7 +234,19 @@ class ByuObjects(CliTestCase, JointexOver):
                 expected = byu_object(data, path.stem, 1000.0)
                 self.assertEqual(parse_plg(result.stdout), [expected])
                 self.check_welded(result.stdout, expected)
+                # Double-sided: each front line (reversed) is followed by its back line.
+                result = self.run_tool(["-d", "1000", path.stem], data)
+                self.check(result, status=0, stderr=b"")
+                obj, = parse_plg(result.stdout)
+                self.assertEqual(obj["vertices"], expected["vertices"])
+                self.assertEqual([indices for _, indices in obj["polygons"]],
+                                 [i for _, front in expected["polygons"] for i in (front, front[::-1])])
 
 
 if __name__ == "__main__":
+    # Without the real sample files there is nothing to check: the test reports
+    # itself skipped (CTest's SKIP_RETURN_CODE) instead of passing.
+    if not clitest.CORPUS_DIR.is_dir():
+        print(f"skipped: no sample files in {clitest.CORPUS_DIR}")
+        raise SystemExit(clitest.SKIPPED_STATUS)
     clitest.main()

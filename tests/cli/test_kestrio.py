@@ -447,36 +447,5 @@ class Interrupted(unittest.TestCase):
                 self.assertEqual((folder / "box.plg").read_bytes(), OLD_PLG)
 
 
-class CorpusScenes(CliTestCase):
-    TOOL = "kestrio"
-
-    def test_real_scenes_convert(self):
-        files = clitest.corpus_files("asc", "*.asc")
-        if not files:
-            self.skipTest("no asc corpus")
-        for path in files:
-            with self.subTest(scene=path.name):
-                data = path.read_bytes()
-                r = self.run_tool([path.stem], files={path.name: data,
-                                                      "material.def": b"NO_MATERIAL 4552\r\n"})
-                self.check(r, status=0, stderr=b"")
-                plg = r.files[path.stem + ".plg"]
-                text = data.decode("latin-1")
-                meshes = text.lower().count("\ntri-mesh")
-                faces = sum(1 for line in text.splitlines()
-                            if line.startswith("Face ") and not line.startswith("Face list"))
-                if path.stem == "imagendigital_tetrahed":
-                    # The header announces 2 faces and 4 follow: counts are written as read.
-                    lines = plg.split(b"\r\n")
-                    self.assertEqual(lines[0], b'"Tetrahed" 4 2')
-                    self.assertEqual(lines[5:9], [b"4552 3 0 1 2", b"4552 3 0 1 3",
-                                                  b"4552 3 1 2 3", b"4552 3 0 2 3"])
-                    continue
-                objects = parse_plg(plg)
-                self.assertEqual(len(objects), meshes)
-                self.assertEqual(sum(len(o["polygons"]) for o in objects), faces)
-                self.assertTrue(all(c == 4552 for o in objects for c, _ in o["polygons"]))
-
-
 if __name__ == "__main__":
     clitest.main()

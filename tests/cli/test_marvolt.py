@@ -5,7 +5,7 @@ messages on standard output, the exit status and the PLG file left behind.
 """
 
 import clitest
-from clitest import CliTestCase, crlf, parse_plg
+from clitest import CliTestCase
 
 # Three vertices whose largest coordinate value is 6, and one triangle.
 GEOM = "3 1 0\n1 2 3\n-4 0 6\n0 0 0\n3 1 2 3\n"
@@ -49,6 +49,7 @@ class CommandLine(CliTestCase):
             (["-s", "c"], "", 0),
             (["-s2.5e1", "c"], "", 25),
             (["-s7cm", "c"], "", 7),
+            (["-s16777217", "c"], "", 16777217),  # read in double precision, not single
             (["-s  -3", "c"], "", -3),
             (["-S20", "c"], "Ignoring invalid option '-S20'\n", 10),
             (["-x", "c"], "Ignoring invalid option '-x'\n", 10),
@@ -357,32 +358,6 @@ class Colours(CliTestCase):
     def test_no_colour_file_found_is_silent(self):
         result = self.run_tool(["c"], files={"c.geom": FOUR_POLYGONS, "c.ipcol/x": ""})
         self.check(result, stdout=converted(), status=0, files={"c.plg": codes_plg([1] * 4)})
-
-
-class Corpus(CliTestCase):
-    TOOL = "marvolt"
-
-    def test_real_objects_convert(self):
-        geometries = clitest.corpus_files("off", "*.geom")
-        if not geometries:
-            self.skipTest("no OFF corpus")
-        for geom in geometries:
-            name = geom.name[: -len(".geom")]
-            with self.subTest(name=name):
-                files = {p.name: p.read_bytes()
-                         for p in clitest.corpus_files("off", name + ".*") if p.suffix != ".plg"}
-                result = self.run_tool(["-s1000", name], files=files)
-                self.assertEqual(result.status, 0, result.stdout)
-                self.assertTrue(result.stdout.endswith(crlf(f"All done '{name}'\n")))
-                counts = [int(v) for v in geom.read_text().split()[:2]]
-                objects = parse_plg(result.files[name + ".plg"])
-                self.assertEqual(len(objects), 1)
-                self.assertEqual(objects[0]["name"], name)
-                self.assertEqual([len(objects[0]["vertices"]), len(objects[0]["polygons"])],
-                                 counts)
-                if name + ".pcol" in files:
-                    self.assertTrue(crlf(f"Processing generic color file '{name}.pcol'\n")
-                                    in result.stdout)
 
 
 if __name__ == "__main__":

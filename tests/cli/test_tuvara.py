@@ -1,9 +1,5 @@
 """Command-line tests of tuvara, the SRF filter."""
 
-import os
-import subprocess
-import unittest
-
 import clitest
 from clitest import CliTestCase, parse_plg
 
@@ -195,14 +191,6 @@ class TextInput(CliTestCase):
         cut = srf("0 1 1 3 1", "1 2 3\x1a", "1 1 1")
         self.check(self.run_tool([], cut), stdout=HEAD + "surf 1 1\n1 2 3\n",
                    stderr="tuvara: the input ends before polygon 1 of 1\n", status=2)
-
-    @unittest.skipUnless(os.path.exists("/dev/full"), "needs /dev/full")
-    def test_failed_standard_output(self):
-        with open("/dev/full", "wb") as full:
-            proc = subprocess.run([clitest.tool_path("tuvara")], input=srf("0 0 0 1 1").encode(),
-                                  stdout=full, stderr=subprocess.PIPE)
-        self.assertEqual(proc.returncode, 74)
-        self.assertTrue(proc.stderr.startswith(b"tuvara: could not write standard output"))
 
 
 class Samples(CliTestCase):

@@ -250,33 +250,8 @@ class BadInput(CliTestCase):
                            " is out of range once scaled (not a 32-bit integer)\n")
 
 
-def byu_header_counts(path):
-    with open(path, "rb") as f:
-        numbers = f.read(200).split()
-    return int(numbers[1]), int(numbers[2])
-
-
-class Corpus(CliTestCase):
+class HouseExample(CliTestCase):
     TOOL = "wickam"
-
-    def test_real_files_convert_with_the_counts_of_their_headers(self):
-        files = clitest.corpus_files("byu")
-        if not files:
-            self.skipTest("no Movie.BYU corpus")
-        for path in files:
-            vertices, polygons = byu_header_counts(path)
-            for args, lines in ((["1000", "obj"], polygons), (["-d", "1000", "obj"], 2 * polygons)):
-                with self.subTest(file=path.name, args=args):
-                    result = self.run_tool(args, path.read_bytes())
-                    if polygons > 32767:
-                        # vtk_fran.g: 52260 polygons, more than a PLG count holds.
-                        self.check(result, stdout="", status=3, stderr="wickam: the polygon"
-                                   f" count {polygons} is outside 0 to 32767\n")
-                        continue
-                    self.check(result, stderr="", status=0)
-                    obj, = parse_plg(result.stdout)
-                    self.assertEqual((len(obj["vertices"]), len(obj["polygons"])),
-                                     (vertices, lines))
 
     def test_house_example_has_vertices_to_weld(self):
         house = clitest.SOURCE_DIR / "examples" / "house.byu"

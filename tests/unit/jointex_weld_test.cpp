@@ -18,21 +18,7 @@ namespace {
 using jointex::Point;
 using jointex::WeldResult;
 
-WeldResult weld_by_linear_scan(const std::vector<Point> &input, float threshold) {
-    WeldResult result;
-    for (const Point &p : input) {
-        int found = -1;
-        for (std::size_t j = 0; j < result.kept.size() && found < 0; ++j)
-            if (jointex::passes_weld_test(result.kept[j], p, threshold))
-                found = static_cast<int>(j);
-        if (found < 0) {
-            found = static_cast<int>(result.kept.size());
-            result.kept.push_back(p);
-        }
-        result.index_map.push_back(found);
-    }
-    return result;
-}
+using jointex::weld_by_linear_scan;
 
 std::vector<std::uint32_t> bits_of(const std::vector<Point> &points) {
     std::vector<std::uint32_t> bits;

@@ -119,7 +119,7 @@ TEST(ReadAutoBase, NoNumberStaysPut) {
     EXPECT_EQ(unsigned_only.position(), 0u);
 }
 
-TEST(ReadAutoBase, EighteenDigitsWrapExactly) {
+TEST(ReadAutoBase, NumbersWiderThan64BitsKeepTheirLowBits) {
     // The low 16 bits of a number far wider than 64 bits are still its own.
     // 2^70 + 17 = 1180591620717411303441
     plg::LineCursor cursor("1180591620717411303441");

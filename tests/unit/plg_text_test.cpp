@@ -1,6 +1,7 @@
 #include "plg/text_input.hpp"
 #include "plg/text_output.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -29,6 +30,33 @@ TEST(TextReader, DosRulesOnInput) {
                        "after"),
               L{});
     EXPECT_EQ(lines_of(std::string("n\0l\n", 4)), L{std::string("n\0l", 3)});
+}
+
+// A source that hands out its bytes in the pieces given, one piece a read.
+class PiecewiseSource final : public plg::ByteSource {
+  public:
+    explicit PiecewiseSource(std::vector<std::string> pieces) : pieces_(std::move(pieces)) {}
+    std::ptrdiff_t read(char *buf, std::size_t n) override {
+        if (next_ == pieces_.size())
+            return 0;
+        const std::string &piece = pieces_[next_++];
+        const std::size_t count = std::min(n, piece.size());
+        std::copy_n(piece.data(), count, buf);
+        return static_cast<std::ptrdiff_t>(count);
+    }
+
+  private:
+    std::vector<std::string> pieces_;
+    std::size_t next_ = 0;
+};
+
+TEST(TextReader, CtrlZEndsTheInputEvenWhenMoreComesInALaterRead) {
+    PiecewiseSource source({"a\x1A", "b\n"});
+    plg::TextReader reader(source);
+    std::string line;
+    ASSERT_TRUE(reader.read_line(line));
+    EXPECT_EQ(line, "a");
+    EXPECT_FALSE(reader.read_line(line));
 }
 
 TEST(TextReader, EmptyViewWithoutStorage) {
