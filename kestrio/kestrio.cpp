@@ -4,6 +4,7 @@
 #include "kestrio/scene_reader.hpp"
 #include "plg/numbers.hpp"
 #include "plg/replacing_file.hpp"
+#include "plg/signal_cleanup.hpp"
 
 #include <memory>
 #include <string>
@@ -46,12 +47,32 @@ void convert_scene(const std::string &base_name, float scale, plg::TextWriter &o
         fail(status_open_failed, "Could not open file(s)");
     plg::TextReader scene_reader(*scene);
     convert_scene_lines(scene_reader, scene_name, plg_file->writer(), out, materials, scale);
+    plg::stop_if_signal_held();
     if (scene_reader.failed())
         fail(status_failed, "\nCould not read " + scene_name + '\n');
     if (!plg_file->commit(error))
         fail(status_failed, "\nCould not write " + plg_name + ": " + error + '\n');
+}
+
+// The materials answered in a run are kept however the run ends: when it
+// fails or is interrupted, they are saved before it ends, and a database
+// that cannot be written adds its message to the failure's.
+void convert_keeping_answers(const std::string &base_name, float scale, plg::TextWriter &out,
+                             MaterialDatabase &materials) {
+    try {
+        convert_scene(base_name, scale, out, materials);
+    } catch (plg::RunFailure &failure) {
+        if (!materials.save_new_materials()) {
+            failure.message += save_failure_message;
+            failure.stream = plg::RunFailure::output;
+        }
+        throw;
+    } catch (...) {
+        materials.save_new_materials();
+        throw;
+    }
     // The PLG file stays even when the database cannot be saved: it is complete.
-    if (!materials.save_material_database())
+    if (!materials.save_new_materials())
         fail(status_failed, save_failure_message);
 }
 
@@ -65,8 +86,10 @@ void run_kestrio(const plg::Arguments &args, plg::Streams streams, Console &cons
     float scale = default_scale;
     if (args.size() == 2)
         scale = plg::real_argument<float>(args[1]).value_or(default_scale);
+    // A Ctrl-C is held until the answers given are saved.
+    const plg::SignalHold hold;
     MaterialDatabase materials(material_database_file, streams.out, console);
-    convert_scene(base_name_of(args[0]), scale, streams.out, materials);
+    convert_keeping_answers(base_name_of(args[0]), scale, streams.out, materials);
 }
 
 void run_kestrio(const plg::Arguments &args, plg::Streams streams) {

@@ -4,8 +4,8 @@
 #include "kestrio/letter_case.hpp"
 #include "plg/numbers.hpp"
 #include "plg/plg_writer.hpp"
-#include "plg/replacing_file.hpp"
 #include "plg/run_failure.hpp"
+#include "plg/signal_cleanup.hpp"
 #include "plg/surface_code.hpp"
 
 #include <memory>
@@ -63,21 +63,21 @@ void MaterialDatabase::load_material_database() {
 }
 
 void MaterialDatabase::read_entries(plg::TextReader &in) {
-    for (;;) {
-        plg::skip_space(in);
-        Entry entry{{}, 0};
-        for (int c; (c = in.peek()) != plg::TextReader::end && !plg::is_space(c); in.advance(1))
-            entry.name.push_back(static_cast<char>(c));
-        auto code = plg::read_decimal(in);
-        if (entry.name.empty() || !code)
-            return;
-        entry.code = static_cast<std::uint16_t>(*code);
-        table_.push_back(std::move(entry));
+    std::string line;
+    for (long number = 1; in.read_line(line); ++number) {
+        const MaterialLine parsed = parse_material_line(line);
+        if (parsed.kind == MaterialLine::unreadable)
+            out_ << "\nWarning: line " << number << " of " << path_
+                 << " is not a material name and a code; passed over";
+        if (parsed.kind != MaterialLine::material)
+            continue;
+        table_.push_back(Entry{std::string(parsed.name), parsed.code});
         if (table_.size() >= capacity)
             end_run("KerWham!\a Oh no!\a Please!\a Spare me this!\a Oh Oh!\a"
                     "MATERIALS.DEF has more than " +
                     std::to_string(capacity) + " materials!");
     }
+    loaded_ = table_.size();
 }
 
 std::uint16_t MaterialDatabase::material_surface_code(std::string_view name) {
@@ -103,9 +103,8 @@ std::uint16_t MaterialDatabase::material_surface_code(std::string_view name) {
         std::string message = "KerWham!\a Oh no! Repent!\a The end is near!\a"
                               "You have tried to make more than " +
                               std::to_string(capacity) + " materials!";
-        // The answers given before this one are kept.
-        if (!save_first(table_.size() - 1))
-            message += save_failure_message;
+        // The answers given before this one are kept; this one is not.
+        table_.pop_back();
         end_run(std::move(message));
     }
     return code;
@@ -154,25 +153,22 @@ std::int64_t MaterialDatabase::ask_number(const char *prompt, std::string_view n
     }
 }
 
+// A signal (Ctrl-C) while the prompt waited ends the input too, and then the
+// run, without this message.
 void MaterialDatabase::end_of_input_at_prompt(std::string_view name) {
+    plg::stop_if_signal_held();
     end_run("\nEnd of input: no surface given for material " + std::string(name) + '\n');
 }
 
-void MaterialDatabase::write_entries(plg::TextWriter &out, std::size_t count) const {
-    for (std::size_t i = 0; i < count && i < table_.size(); ++i) {
-        out << table_[i].name << ' ';
-        plg::write_code_decimal(out, table_[i].code);
-        out << '\n';
-    }
+std::vector<Material> MaterialDatabase::new_materials() const {
+    return {table_.begin() + static_cast<std::ptrdiff_t>(loaded_), table_.end()};
 }
 
-bool MaterialDatabase::save_first(std::size_t count) {
+bool MaterialDatabase::save_new_materials() {
+    if (table_.size() == loaded_)
+        return true;
     std::string error;
-    auto file = plg::ReplacingFile::create(path_, error);
-    if (!file)
-        return false;
-    write_entries(file->writer(), count);
-    return file->commit(error);
+    return append_materials(path_, new_materials(), error);
 }
 
 } // namespace kestrio

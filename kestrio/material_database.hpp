@@ -1,9 +1,10 @@
 // The material database: material names and their surface codes, loaded from
-// material.def, grown by asking the user about each new material, saved back
-// at the end of a run.
+// material.def, grown by asking the user about each new material; the new
+// materials are added to material.def when the run ends, however it ends.
 #pragma once
 
 #include "kestrio/console.hpp"
+#include "kestrio/material_file.hpp"
 #include "plg/text_input.hpp"
 #include "plg/text_output.hpp"
 
@@ -36,35 +37,34 @@ class MaterialDatabase {
     // Fills the table from the database file; a missing file starts it empty.
     // Ends the run (plg::RunFailure) when the file holds `capacity` entries or more.
     void load_material_database();
-    // Reads "name number" pairs until a pair is incomplete.
+    // Reads the "NAME CODE" lines; a line that is neither that, blank nor a
+    // comment is reported with its number and passed over.
     void read_entries(plg::TextReader &in);
 
     // The code of a material, asking the user when the name is new. Ends the
     // run when the input ends at a prompt or the table becomes full.
     std::uint16_t material_surface_code(std::string_view name);
 
-    // Replaces the database file with the whole table; false when the file
-    // cannot be written.
-    bool save_material_database() { return save_first(table_.size()); }
-    void write_entries(plg::TextWriter &out, std::size_t count) const;
+    // Adds the materials that this run added to the database file (nothing is
+    // written when there are none); false when the file cannot be written.
+    bool save_new_materials();
+    // The materials added in this run, in order.
+    std::vector<Material> new_materials() const;
 
     std::size_t size() const { return table_.size(); }
 
   private:
-    struct Entry {
-        std::string name;
-        std::uint16_t code;
-    };
+    using Entry = Material;
 
     std::uint16_t ask_surface_code(std::string_view name);
     std::int64_t ask_number(const char *prompt, std::string_view name);
     [[noreturn]] void end_of_input_at_prompt(std::string_view name);
-    bool save_first(std::size_t count);
 
     std::string path_;
     plg::TextWriter &out_;
     Console &console_;
     std::vector<Entry> table_;
+    std::size_t loaded_ = 0; // the entries before this one come from the file
     // The material looked up last. Its first name holds blanks, which no name
     // looked up ever does, so it matches nothing.
     std::string cache_name_ = "Oy Oy Oy";

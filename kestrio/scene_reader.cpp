@@ -6,6 +6,7 @@
 #include "plg/coordinates.hpp"
 #include "plg/plg_writer.hpp"
 #include "plg/run_failure.hpp"
+#include "plg/signal_cleanup.hpp"
 
 #include <string>
 
@@ -20,6 +21,7 @@ class SceneLineReader {
   public:
     explicit SceneLineReader(plg::TextReader &in) : in_(in) {}
     bool read_scene_line(std::string &line) {
+        plg::stop_if_signal_held();
         while (in_.read_line(line)) {
             ++line_number_;
             if (!line.empty() && static_cast<unsigned char>(line[0]) > 0x20 &&

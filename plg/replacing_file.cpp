@@ -3,7 +3,7 @@
 #include "plg/signal_cleanup.hpp"
 
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,51 +21,109 @@ unsigned default_file_mode() {
     return 0666u & ~static_cast<unsigned>(mask);
 }
 
-// The file a symbolic link names, so that replacing it keeps the link (and
-// updates the file the link is there to share); any other path as it is.
-std::string followed_link(const std::string &path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : path;
+// The path of an open descriptor, as the kernel resolved it.
+std::string path_of(int fd) {
+    char path[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(link.c_str(), path, sizeof path);
+    return n > 0 && static_cast<std::size_t>(n) < sizeof path ? std::string(path, n) : "";
+}
+
+// The folder part of a path, with its slash ("" for the current folder).
+std::string folder_of(const std::string &path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool fail(std::string &error, int number) {
+    error = std::strerror(number);
+    return false;
 }
 
 } // namespace
 
-ReplacingFile::ReplacingFile(std::string target, std::string temp, int fd, unsigned mode)
-    : target_(std::move(target)), temp_(std::move(temp)), fd_(fd), mode_(mode), sink_(fd),
-      writer_(sink_) {
-    remember_temporary_file(temp_.c_str());
+// Where the output goes, once any link is followed.
+struct ReplacingFile::Place {
+    std::string path;
+    bool exists = false;
+    bool created = false; // made empty here, for a link that named no file
+    struct stat st {};
+
+    // Follows a link as an open would: through the kernel, which refuses what
+    // an open would refuse (a link in a sticky folder that belongs to another
+    // user, with protected symbolic links). A link that names no file gets an
+    // empty one, as an open for writing would make.
+    bool find(const std::string &named, std::string &error) {
+        path = named;
+        if (::lstat(named.c_str(), &st) != 0)
+            return errno == ENOENT || fail(error, errno);
+        exists = true;
+        if (!S_ISLNK(st.st_mode))
+            return true;
+        int fd = ::open(named.c_str(), O_PATH | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            fd = ::open(named.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+            created = fd >= 0;
+        }
+        if (fd < 0)
+            return fail(error, errno);
+        const bool resolved = ::fstat(fd, &st) == 0 && !(path = path_of(fd)).empty();
+        ::close(fd);
+        if (!resolved) {
+            if (created)
+                ::unlink(named.c_str());
+            return fail(error, EIO);
+        }
+        return true;
+    }
+    bool regular() const { return !exists || S_ISREG(st.st_mode); }
+};
+
+ReplacingFile::ReplacingFile(const Place &place, std::string temp, int fd)
+    : target_(place.path), temp_(std::move(temp)), fd_(fd),
+      mode_(place.exists && !place.created ? place.st.st_mode & 07777 : default_file_mode()),
+      owner_(place.exists ? static_cast<int>(place.st.st_uid) : -1),
+      group_(place.exists ? static_cast<int>(place.st.st_gid) : -1), created_target_(place.created),
+      sink_(fd), writer_(sink_) {
+    if (!temp_.empty())
+        remember_temporary_file(temp_.c_str());
 }
 
-std::unique_ptr<ReplacingFile> ReplacingFile::create(const std::string &named_target,
+std::unique_ptr<ReplacingFile> ReplacingFile::create(const std::string &target,
                                                      std::string &error) {
-    const std::string target = followed_link(named_target);
-    unsigned mode = default_file_mode();
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            error = std::strerror(EISDIR);
-            return nullptr;
-        }
-        if (::access(target.c_str(), W_OK) != 0) {
-            error = std::strerror(errno);
-            return nullptr;
-        }
-        mode = st.st_mode & 07777;
-    }
-    install_signal_cleanup();
-    std::string pattern = target + ".tmp-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        error = std::strerror(errno);
+    Place place;
+    if (!place.find(target, error))
+        return nullptr;
+    if (place.exists && S_ISDIR(place.st.st_mode)) {
+        fail(error, EISDIR);
         return nullptr;
     }
-    return std::unique_ptr<ReplacingFile>(
-        new ReplacingFile(target, std::string(name.data()), fd, mode));
+    if (!place.regular()) {
+        // A FIFO or a device is written as it stands, never replaced.
+        const int fd = ::open(place.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0) {
+            fail(error, errno);
+            return nullptr;
+        }
+        return std::unique_ptr<ReplacingFile>(new ReplacingFile(place, "", fd));
+    }
+    if (place.exists && !place.created && ::access(place.path.c_str(), W_OK) != 0) {
+        fail(error, errno);
+        return nullptr;
+    }
+    install_signal_cleanup();
+    // A short name, so that any target name the file system can hold fits.
+    std::string pattern = folder_of(place.path) + ".plg-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        fail(error, errno);
+        if (place.created)
+            ::unlink(place.path.c_str());
+        return nullptr;
+    }
+    return std::unique_ptr<ReplacingFile>(new ReplacingFile(place, std::string(name.data()), fd));
 }
 
 ReplacingFile::~ReplacingFile() { discard(); }
@@ -74,31 +132,43 @@ void ReplacingFile::discard() {
     if (!open_)
         return;
     open_ = false;
-    forget_temporary_file(temp_.c_str());
+    writer_.abandon();
     ::close(fd_);
+    if (temp_.empty())
+        return;
+    forget_temporary_file(temp_.c_str());
     ::unlink(temp_.c_str());
+    if (created_target_)
+        ::unlink(target_.c_str());
 }
 
 bool ReplacingFile::commit(std::string &error) {
-    if (!open_) {
-        error = "file already closed";
-        return false;
-    }
+    if (!open_)
+        return fail(error, EBADF);
+    open_ = false;
     bool ok = writer_.flush();
     int saved = writer_.error_number();
+    if (temp_.empty()) {
+        if (::close(fd_) != 0 && ok)
+            ok = false, saved = errno;
+        return ok || fail(error, saved != 0 ? saved : EIO);
+    }
+    // Root may keep another user's file theirs; others cannot give files away.
+    if (ok && ::geteuid() == 0 && owner_ >= 0 && ::fchown(fd_, owner_, group_) != 0)
+        ok = false, saved = errno;
     if (ok && (::fchmod(fd_, mode_) != 0 || ::fsync(fd_) != 0))
         ok = false, saved = errno;
     if (::close(fd_) != 0 && ok)
         ok = false, saved = errno;
-    open_ = false;
     forget_temporary_file(temp_.c_str());
     if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0)
         ok = false, saved = errno;
-    if (!ok) {
-        ::unlink(temp_.c_str());
-        error = std::strerror(saved != 0 ? saved : EIO);
-    }
-    return ok;
+    if (ok)
+        return true;
+    ::unlink(temp_.c_str());
+    if (created_target_)
+        ::unlink(target_.c_str());
+    return fail(error, saved != 0 ? saved : EIO);
 }
 
 } // namespace plg

@@ -2,6 +2,15 @@
 // renamed into place only when complete. Until then an earlier file of that
 // name stays as it was; a file that is never committed leaves nothing behind,
 // even when a signal ends the run (plg/signal_cleanup.hpp).
+//
+// Only a regular file is replaced. A target that is (or a symbolic link that
+// names) something else, a FIFO or a device, is opened and written directly,
+// as opening it for writing would. A symbolic link is followed by the kernel,
+// with the rules an open applies, and stays a link: the file it names is
+// replaced, or created when it does not exist yet. The new file keeps the
+// permission bits of the one it replaces, and its owner and group when the
+// program runs as root; it is a new file, so a hard link to the old one keeps
+// the old content.
 #pragma once
 
 #include "plg/text_output.hpp"
@@ -13,10 +22,8 @@ namespace plg {
 
 class ReplacingFile {
   public:
-    // Starts the temporary file. Null when it cannot be created, or when the
-    // target is a directory or an existing file that may not be written;
-    // `error` then tells why. A symbolic link is followed: the file it names
-    // is replaced and the link stays.
+    // Starts the file. Null when it cannot be, when the target is a directory
+    // or an existing file that may not be written; `error` then tells why.
     static std::unique_ptr<ReplacingFile> create(const std::string &target, std::string &error);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile &) = delete;
@@ -30,12 +37,16 @@ class ReplacingFile {
     void discard();
 
   private:
-    ReplacingFile(std::string target, std::string temp, int fd, unsigned mode);
+    struct Place;
+    ReplacingFile(const Place &place, std::string temp, int fd);
 
     std::string target_;
-    std::string temp_;
+    std::string temp_; // empty when the target is written directly
     int fd_;
     unsigned mode_;
+    int owner_;
+    int group_;
+    bool created_target_; // an empty file made for a link that named none
     FdSink sink_;
     TextWriter writer_;
     bool open_ = true;

@@ -1,7 +1,11 @@
 #include "plg/signal_cleanup.hpp"
 
+#include "plg/run_failure.hpp"
+
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <poll.h>
 #include <unistd.h>
 
 namespace plg {
@@ -15,14 +19,36 @@ std::atomic<const char *> temporaries[max_temporaries];
 termios saved_terminal_mode;
 std::atomic<int> terminal_fd{-1};
 
-constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+std::atomic<bool> holding{false};
+std::atomic<int> held{0};
 
-extern "C" void clean_up_and_reraise(int sig) {
+constexpr int ending_signals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
+                                  SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL};
+
+void clean_up() noexcept {
     if (const int fd = terminal_fd.load(); fd >= 0)
         ::tcsetattr(fd, TCSANOW, &saved_terminal_mode);
     remove_temporary_files();
+}
+
+[[noreturn]] void reraise(int sig) noexcept {
     std::signal(sig, SIG_DFL);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, sig);
+    ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
     std::raise(sig);
+    ::_exit(128 + sig);
+}
+
+extern "C" void on_ending_signal(int sig) {
+    if (holding.load()) {
+        int none = 0;
+        held.compare_exchange_strong(none, sig);
+        return;
+    }
+    clean_up();
+    reraise(sig);
 }
 
 } // namespace
@@ -33,8 +59,9 @@ void install_signal_cleanup() {
             struct sigaction current {};
             if (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
                 continue;
+            // No SA_RESTART: a held signal must end a read that waits.
             struct sigaction action {};
-            action.sa_handler = clean_up_and_reraise;
+            action.sa_handler = on_ending_signal;
             sigemptyset(&action.sa_mask);
             ::sigaction(sig, &action, nullptr);
         }
@@ -72,5 +99,46 @@ void remember_terminal_mode(int fd, const termios &mode) {
 }
 
 void forget_terminal_mode() { terminal_fd = -1; }
+
+SignalHold::SignalHold() {
+    install_signal_cleanup();
+    holding = true;
+}
+
+SignalHold::~SignalHold() { holding = false; }
+
+int held_signal() { return held.load(); }
+
+bool wait_for_input(int fd) {
+    if (!holding.load())
+        return true;
+    // The signals stay blocked but while ppoll waits, so that none can come
+    // between the last look at `held` and the wait.
+    sigset_t ending, previous;
+    sigemptyset(&ending);
+    for (int sig : ending_signals)
+        sigaddset(&ending, sig);
+    ::sigprocmask(SIG_BLOCK, &ending, &previous);
+    while (held.load() == 0) {
+        pollfd wanted{fd, POLLIN, 0};
+        const int ready = ::ppoll(&wanted, 1, nullptr, &previous);
+        if (ready > 0 || (ready < 0 && errno != EINTR))
+            break;
+    }
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return held.load() == 0;
+}
+
+void stop_if_signal_held() {
+    if (const int sig = held.load())
+        throw RunFailure{128 + sig, ""};
+}
+
+void end_by_held_signal() {
+    if (const int sig = held.load()) {
+        clean_up();
+        reraise(sig);
+    }
+}
 
 } // namespace plg

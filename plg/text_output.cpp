@@ -43,6 +43,13 @@ TextWriter &TextWriter::operator<<(std::string_view s) {
     return *this;
 }
 
+TextWriter &TextWriter::write_bytes(std::string_view bytes) {
+    append_raw(bytes.data(), bytes.size());
+    if (flush_each_write_)
+        flush();
+    return *this;
+}
+
 TextWriter &TextWriter::operator<<(char c) { return *this << std::string_view(&c, 1); }
 
 TextWriter &TextWriter::write_integer(long long v) {

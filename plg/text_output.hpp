@@ -54,9 +54,16 @@ class TextWriter {
     TextWriter &operator<<(long v) { return write_integer(v); }
     TextWriter &operator<<(long long v) { return write_integer(v); }
     TextWriter &operator<<(unsigned v) { return write_integer(static_cast<long long>(v)); }
+    // Bytes as they stand: line feeds are not turned into CR LF.
+    TextWriter &write_bytes(std::string_view bytes);
 
     // Hands everything buffered to the sink; false once any write has failed.
     bool flush();
+    // Drops what is buffered and writes nothing more: the sink is gone.
+    void abandon() {
+        buf_.clear();
+        failed_ = true;
+    }
     bool failed() const { return failed_; }
     // The errno of the first failed write, 0 if none failed.
     int error_number() const { return error_number_; }

@@ -1,7 +1,12 @@
 #include "plg/tool_main.hpp"
 
+#include "plg/signal_cleanup.hpp"
+
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <new>
 #include <unistd.h>
 
 namespace plg {
@@ -10,6 +15,12 @@ namespace {
 
 Arguments arguments_of(int argc, char **argv) {
     return Arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+}
+
+void open_closed_standard_streams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF)
+            ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
 }
 
 } // namespace
@@ -37,25 +48,30 @@ int run_tool(const Tool &tool, const Arguments &args, Streams streams) {
         return 0;
     } catch (const RunFailure &failure) {
         return report_failure(failure, tool.name, streams);
+    } catch (const std::bad_alloc &) {
+        return report_failure({out_of_memory_status, "out of memory\n"}, tool.name, streams);
     }
 }
 
 int run_on_standard_streams(int argc, char **argv, const Tool &tool) {
-    // A closed pipe is reported like any other failed write instead of killing
-    // the process silently.
+    open_closed_standard_streams();
+    // A closed pipe or a file-size limit is reported like any other failed
+    // write instead of killing the process silently.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     FdSource in_source(STDIN_FILENO);
     FdSink out_sink(STDOUT_FILENO);
     FdSink err_sink(STDERR_FILENO);
     TextReader in(in_source);
     TextWriter out(out_sink);
     TextWriter err(err_sink, true);
-    const int status = run_tool(tool, arguments_of(argc, argv), Streams{in, out, err});
+    int status = run_tool(tool, arguments_of(argc, argv), Streams{in, out, err});
     if (!out.flush()) {
         err << tool.name
             << ": could not write standard output: " << std::strerror(out.error_number()) << '\n';
-        return output_failed_status;
+        status = output_failed_status;
     }
+    end_by_held_signal();
     return status;
 }
 

@@ -19,6 +19,9 @@ BIN_DIR = Path(os.environ.get("PLG_BIN_DIR", Path(__file__).resolve().parents[2]
 SOURCE_DIR = Path(os.environ.get("PLG_SOURCE_DIR", Path(__file__).resolve().parents[2]))
 CORPUS_DIR = Path(os.environ.get("PLG_CORPUS_DIR", SOURCE_DIR.parent / "shared" / "corpus"))
 
+# The name of every temporary file the tools write begins so.
+TEMPORARY_PREFIX = ".plg-"
+
 # The exit status of a test script that has nothing to check here (CTest
 # shows it as skipped).
 SKIPPED_STATUS = 77

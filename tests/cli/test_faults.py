@@ -118,7 +118,7 @@ def folder_files(folder):
 
 
 def temporaries(folder):
-    return [p.name for p in folder.rglob("*") if ".tmp-" in p.name]
+    return [p.name for p in folder.rglob("*") if p.name.startswith(clitest.TEMPORARY_PREFIX)]
 
 
 def unprivileged_user():
@@ -311,7 +311,8 @@ class MaterialDatabase(unittest.TestCase):
         database = folder / "material.def"
 
         def saving():
-            return any(n.startswith("material.def.tmp-") for n in os.listdir(folder))
+            # The PLG file is in place before material.def is saved.
+            return (folder / "box.plg").exists() and bool(temporaries(folder))
 
         def start_and_wait_for_the_save():
             database.write_bytes(old)
@@ -654,7 +655,8 @@ class HostileBytes(CliTestCase):
                         self.assertEqual(result.stderr, b"")
                     else:
                         self.assertEqual(messages, crlf(message))
-                    self.assertEqual([n for n in result.files if ".tmp-" in n], [])
+                    self.assertEqual([n for n in result.files
+                                      if Path(n).name.startswith(clitest.TEMPORARY_PREFIX)], [])
 
 
 class CutShort(unittest.TestCase):

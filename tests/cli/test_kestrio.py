@@ -268,15 +268,77 @@ class Materials(CliTestCase):
                 codes = [c for c, _ in parse_plg(r.files["box.plg"])[0]["polygons"]]
                 self.assertEqual(len(set(codes[:3] + codes[4:5])), 1)
 
-    def test_database_loading_stops_at_an_incomplete_pair(self):
-        db = crlf("GLASS_1 12543\nNEG -1\nBROKEN abc\nLOST 3\n")
-        r = self.convert(scene("Tri-mesh, Vertices: 1 Faces: 3", "Vertex 0: X: 0 Y: 0 Z: 0",
-                               "Face 0: A:0 B:0 C:0 Mtl:glass_1", "Face 1: A:0 B:0 C:0 Mtl:NEG",
-                               "Face 2: A:0 B:0 C:0 Mtl:LOST"), b"F\n3\n", db)
-        self.check(r, status=0,
-                   files={"box.plg": " 1 3\n0 0 0\n12543 3 0 0 0\n-1 3 0 0 0\n3 3 0 0 0\n",
-                          "material.def": "GLASS_1 12543\nNEG -1\nLOST 3\n"})
-        self.assertIn(prompt("LOST").encode(), r.stdout)
+    def test_material_def_keeps_every_byte_and_gains_only_new_lines(self):
+        faces = scene("Tri-mesh, Vertices: 1 Faces: 3", "Vertex 0: X: 0 Y: 0 Z: 0",
+                      "Face 0: A:0 B:0 C:0 Mtl:gold", "Face 1: A:0 B:0 C:0 Mtl:LOST",
+                      "Face 2: A:0 B:0 C:0 Mtl:NEW")
+        warning = "\nWarning: line {} of material.def is not a material name and a code; passed over"
+        rows = [  # material.def, warnings for lines, what is appended
+            (crlf("RED 1\n# metals\nGOLD 8200\nBROKEN abc\nHEX 0x10\n") + b"LOST 3",
+             [4, 5], b"\r\nNEW 5\r\n"),
+            (crlf("  # all\n\nGOLD 8200\nLOST 3\n"), [], b"NEW 5\r\n"),
+            # What follows a Ctrl-Z is not read; new lines go before it.
+            (crlf("GOLD 8200\nLOST 3\n") + b"\x1aold notes", [], b"NEW 5\r\n"),
+        ]
+        for db, warned, appended in rows:
+            with self.subTest(db=db):
+                r = self.convert(faces, b"f\n5\n", db)
+                self.check(r, status=0, files={"box.plg": " 1 3\n0 0 0\n8200 3 0 0 0\n"
+                                                          "3 3 0 0 0\n5 3 0 0 0\n"})
+                self.assertTrue(r.stdout.startswith(crlf("".join(warning.format(n)
+                                                                 for n in warned))))
+                end = db.find(b"\x1a") if b"\x1a" in db else len(db)
+                self.assertEqual(r.files["material.def"], db[:end] + appended + db[end:])
+
+    def test_run_that_adds_nothing_does_not_write_material_def(self):
+        folder = Path(tempfile.mkdtemp(prefix="plg-kestrio-ro-"))
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        (folder / "box.asc").write_bytes(ONE_FACE)
+        database = folder / "material.def"
+        database.write_bytes(crlf("NEW 5\n# keep\n"))
+        database.chmod(0o444)
+        before = database.stat()
+        r = self.run_tool(["box"], keep_folder=folder)
+        self.check(r, status=0, stderr=b"")
+        after = database.stat()
+        self.assertEqual((after.st_ino, after.st_mtime_ns), (before.st_ino, before.st_mtime_ns))
+
+    def test_answers_are_kept_when_the_run_fails(self):
+        two_new = ["Tri-mesh, Vertices: 1 Faces: 2", "Vertex 0: X: 0 Y: 0 Z: 0",
+                   "Face 0: A:0 B:0 C:0 Mtl:FIRST", "Face 1: A:0 B:0 C:0 Mtl:SECOND"]
+        rows = [  # scene, answers, what ends the run
+            (scene(*two_new), b"f\n1\n", "\nEnd of input: no surface given for material SECOND\n"),
+            (scene(*two_new, "Vertex 1: X: 1e30 Y: 0 Z: 0"), b"f\n1\nf\n2\n",
+             "\nCoordinate out of range in line 5 of box.asc\n"),
+        ]
+        for data, answers, ending in rows:
+            with self.subTest(ending=ending):
+                r = self.convert(data, answers, crlf("OLD 9\n"), **{"box.plg": OLD_PLG})
+                self.check(r, status=1, files={"box.plg": OLD_PLG})
+                self.assertTrue(r.stdout.endswith(crlf(ending)))
+                saved = crlf("OLD 9\nFIRST 1\n" + ("SECOND 2\n" if b"2" in answers else ""))
+                self.assertEqual(r.files["material.def"], saved)
+
+    def test_runs_saving_at_once_lose_no_answer(self):
+        folder = Path(tempfile.mkdtemp(prefix="plg-kestrio-many-"))
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        (folder / "material.def").write_bytes(crlf("# shared\n"))
+        names = [f"M{i}" for i in range(12)]
+        for name in names:
+            (folder / f"{name}.asc").write_bytes(
+                scene("Tri-mesh, Vertices: 1 Faces: 2", "Vertex 0: X: 0 Y: 0 Z: 0",
+                      f"Face 0: A:0 B:0 C:0 Mtl:{name}", "Face 1: A:0 B:0 C:0 Mtl:BOTH"))
+        runs = [subprocess.Popen([clitest.tool_path("kestrio"), name], cwd=folder,
+                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
+                for name in names]
+        for i, run in enumerate(runs):
+            run.stdin.write(f"f\n{i}\nf\n99\n".encode())
+            run.stdin.close()
+        self.assertEqual([run.wait(timeout=60) for run in runs], [0] * len(runs))
+        lines = (folder / "material.def").read_bytes().split(b"\r\n")
+        self.assertEqual(lines[0], b"# shared")
+        self.assertEqual(sorted(lines[1:]),
+                         sorted([b""] + [f"M{i} {i}".encode() for i in range(12)] + [b"BOTH 99"]))
 
     def test_answer_that_is_not_a_number_is_asked_again(self):
         r = self.convert(ONE_FACE, b"c\nabc\n-\n4\nhello world\n+x 1\n200\n")
@@ -306,7 +368,7 @@ class Materials(CliTestCase):
         r = self.convert(ONE_FACE, db=numbered_materials(98), stdin=b"f\n1\n")
         self.check(r, status=0, files={"material.def": numbered_materials(98) + b"NEW 1\r\n"})
 
-    def test_add_limit_saves_the_answers_given_before_it(self):
+    def test_add_limit_keeps_the_answers_given_before_it(self):
         data = scene("Tri-mesh, Vertices: 1 Faces: 3", "Vertex 0: X: 0 Y: 0 Z: 0",
                      "Face 0: A:0 B:0 C:0 Mtl:M5", "Face 1: A:0 B:0 C:0 Mtl:FIRST",
                      "Face 2: A:0 B:0 C:0 Mtl:SECOND", "Face 3: A:0 B:0 C:0 Mtl:M6")
@@ -416,20 +478,25 @@ class Terminal(unittest.TestCase):
 
 
 class Interrupted(unittest.TestCase):
-    """An interrupted run leaves no temporary file and no partial output behind."""
+    """An interrupted run leaves no temporary file and no partial output behind,
+    and keeps the answers given before it."""
 
-    def test_signal_at_a_prompt_removes_the_temporary_files(self):
+    def test_signal_at_a_prompt_keeps_the_answers_and_removes_the_temporary_files(self):
         import signal
         import time
-        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        two_new = scene("Tri-mesh, Vertices: 1 Faces: 2", "Vertex 0: X: 0 Y: 0 Z: 0",
+                        "Face 0: A:0 B:0 C:0 Mtl:FIRST", "Face 1: A:0 B:0 C:0 Mtl:SECOND")
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGUSR1):
             with self.subTest(signal=sig.name):
                 folder = Path(tempfile.mkdtemp(prefix="plg-kestrio-sig-"))
                 self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
-                (folder / "box.asc").write_bytes(ONE_FACE)
+                (folder / "box.asc").write_bytes(two_new)
                 (folder / "box.plg").write_bytes(OLD_PLG)
                 proc = subprocess.Popen([clitest.tool_path("kestrio"), "box"], stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, cwd=folder)
-                marker = prompt("NEW").encode()
+                proc.stdin.write(b"f\n1\n")
+                proc.stdin.flush()
+                marker = prompt("SECOND").encode()
                 seen = b""
                 deadline = time.monotonic() + 20
                 while marker not in seen and time.monotonic() < deadline:
@@ -443,8 +510,10 @@ class Interrupted(unittest.TestCase):
                 proc.stdin.close()
                 proc.stdout.close()
                 self.assertEqual(proc.returncode, -sig)
-                self.assertEqual(sorted(p.name for p in folder.iterdir()), ["box.asc", "box.plg"])
+                self.assertEqual(sorted(p.name for p in folder.iterdir()),
+                                 ["box.asc", "box.plg", "material.def"])
                 self.assertEqual((folder / "box.plg").read_bytes(), OLD_PLG)
+                self.assertEqual((folder / "material.def").read_bytes(), crlf("FIRST 1\n"))
 
 
 if __name__ == "__main__":

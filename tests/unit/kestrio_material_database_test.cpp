@@ -43,13 +43,12 @@ struct Session {
         plg::TextReader def_reader(def_source);
         materials.read_entries(def_reader);
     }
-    std::string saved() {
-        plg::StringSink saved_sink;
-        {
-            plg::TextWriter w(saved_sink);
-            materials.write_entries(w, materials.size());
-        }
-        return saved_sink.text;
+    // The materials added in the run, as they would be appended.
+    std::string added() {
+        std::string text;
+        for (const kestrio::Material &m : materials.new_materials())
+            text += m.name + " " + std::to_string(static_cast<std::int16_t>(m.code)) + "\r\n";
+        return text;
     }
     std::string printed() {
         out.flush();
@@ -65,14 +64,47 @@ struct Session {
     MaterialDatabase materials;
 };
 
-TEST(LoadMaterialDatabase, ReadsPairsUntilOneIsIncomplete) {
+TEST(LoadMaterialDatabase, ReadsNameAndCodeLinesAndPassesOverTheRest) {
     Session s;
-    s.load("GLASS_1 12543\r\n  neg\t-1\n\nWRAP 65537 BROKEN abc LOST 3\n");
-    EXPECT_EQ(s.materials.size(), 3u);
+    s.load("GLASS_1 12543\r\n  neg\t-1\n\n  # metals\nBROKEN abc\nWRAP 65537 after\nHEX 0x10\n"
+           "ALONE\nLOST 3");
+    EXPECT_EQ(s.materials.size(), 4u);
     EXPECT_EQ(s.materials.material_surface_code("glass_1"), 0x30FF);
     EXPECT_EQ(s.materials.material_surface_code("NEG"), 0xFFFF);
     EXPECT_EQ(s.materials.material_surface_code("wrap"), 1);
-    EXPECT_EQ(s.saved(), "GLASS_1 12543\r\nneg -1\r\nWRAP 1\r\n");
+    EXPECT_EQ(s.materials.material_surface_code("lost"), 3);
+    EXPECT_EQ(s.added(), "");
+    const std::string warning = " of /nonexistent-dir/material.def is not a material name and a "
+                                "code; passed over";
+    EXPECT_EQ(s.printed(), "\r\nWarning: line 5" + warning + "\r\nWarning: line 7" + warning +
+                               "\r\nWarning: line 8" + warning);
+}
+
+TEST(MaterialLine, Kinds) {
+    using kestrio::MaterialLine;
+    struct Row {
+        std::string_view line;
+        MaterialLine::Kind kind;
+        std::string_view name;
+        std::uint16_t code;
+    } rows[] = {
+        {"RED 1", MaterialLine::material, "RED", 1},
+        {"\tRED\t-2 # red", MaterialLine::material, "RED", 0xFFFE},
+        {"", MaterialLine::blank_or_comment, "", 0},
+        {"   ", MaterialLine::blank_or_comment, "", 0},
+        {" #RED 1", MaterialLine::blank_or_comment, "", 0},
+        {"RED#1 2", MaterialLine::material, "RED#1", 2},
+        {"RED", MaterialLine::unreadable, "", 0},
+        {"RED x", MaterialLine::unreadable, "", 0},
+        {"RED 0x10", MaterialLine::unreadable, "", 0},
+        {"RED 12abc", MaterialLine::unreadable, "", 0},
+    };
+    for (const Row &r : rows) {
+        const MaterialLine parsed = kestrio::parse_material_line(r.line);
+        EXPECT_EQ(parsed.kind, r.kind) << r.line;
+        EXPECT_EQ(parsed.name, r.name) << r.line;
+        EXPECT_EQ(parsed.code, r.code) << r.line;
+    }
 }
 
 TEST(LoadMaterialDatabase, KeepsNamesOfAnyLength) {
@@ -110,7 +142,7 @@ TEST(MaterialSurfaceCode, AsksOncePerNameIgnoringLetterCase) {
     EXPECT_EQ(s.materials.material_surface_code("red"), 0x2407);
     EXPECT_EQ(s.materials.material_surface_code("BLUE"), 300);
     EXPECT_EQ(s.materials.material_surface_code("Red"), 0x2407);
-    EXPECT_EQ(s.saved(), "RED 9223\r\nBLUE 300\r\n");
+    EXPECT_EQ(s.added(), "RED 9223\r\nBLUE 300\r\n");
     EXPECT_EQ(s.printed(), "\r\nMaterial RED Fixed/Cosine/Metal/Glass: " + colour_list +
                                "\r\nMetal base color: (1 - 15) ->"
                                "\r\nColor cycle offset (0 - 255) ->"
@@ -147,7 +179,7 @@ TEST(MaterialSurfaceCode, EndOfInputAtAPromptEndsTheRunNamingTheMaterial) {
 TEST(MaterialSurfaceCode, CodesFromBit15UpAreSavedNegative) {
     Session s("f\n40000\n");
     EXPECT_EQ(s.materials.material_surface_code("DARK"), 40000);
-    EXPECT_EQ(s.saved(), "DARK -25536\r\n");
+    EXPECT_EQ(s.added(), "DARK -25536\r\n");
     EXPECT_EQ(s.printed(), "\r\nMaterial DARK Fixed/Cosine/Metal/Glass: \r\nFixed color index ->"
                            "\r\nResulting cidx = -25536 (-25536)\r\n");
 }
