@@ -1,10 +1,10 @@
 #include "jointex/jointex.hpp"
 
-#include "jointex/useful_lines.hpp"
 #include "jointex/weld.hpp"
 
 #include "plg/coordinates.hpp"
 #include "plg/numbers.hpp"
+#include "plg/plg_lines.hpp"
 #include "plg/plg_writer.hpp"
 
 #include <charconv>
@@ -33,7 +33,7 @@ float weld_threshold_of(const plg::Arguments &args) {
     return weld_threshold(plg::real_argument<float>(args[0]).value_or(0.0f));
 }
 
-int early_end(plg::TextWriter &err, const char *phase, const UsefulLineReader &lines) {
+int early_end(plg::TextWriter &err, const char *phase, const plg::UsefulLineReader &lines) {
     err << "Early end-of-file: " << phase << " on line " << lines.line_number() << '\n';
     return status_early_end;
 }
@@ -146,7 +146,7 @@ class PolygonCopier {
 int run_jointex(const plg::Arguments &args, plg::Streams streams) {
     using namespace jointex;
     const float threshold = weld_threshold_of(args);
-    UsefulLineReader lines(streams.in);
+    plg::UsefulLineReader lines(streams.in);
     std::string_view line;
 
     if (!lines.next(line))
