@@ -130,6 +130,13 @@ void ReplacingFile::discard() {
     ::unlink(temp_.c_str());
 }
 
+void ReplacingFile::write_bytes(const void *data, std::size_t size) {
+    if (!open_ || bytes_error_ != 0 || !writer_.flush())
+        return;
+    if (!sink_.write(static_cast<const char *>(data), size))
+        bytes_error_ = errno != 0 ? errno : EIO;
+}
+
 bool ReplacingFile::commit(std::string &error) {
     if (!open_) {
         error = "file already closed";
@@ -137,6 +144,8 @@ bool ReplacingFile::commit(std::string &error) {
     }
     bool ok = writer_.flush();
     int saved = writer_.error_number();
+    if (ok && bytes_error_ != 0)
+        ok = false, saved = bytes_error_;
     if (ok && (::fchmod(fd_, mode_) != 0 || ::fsync(fd_) != 0))
         ok = false, saved = errno;
     if (::close(fd_) != 0 && ok)
