@@ -29,24 +29,6 @@ Wide doubled_area(std::span<const Point2> outline) {
     return sum;
 }
 
-// How often the sign of the steps along one axis changes going round the
-// outline: twice for an outline that goes round once and turns one way.
-int sign_changes(std::span<const Point2> outline, bool along_u) {
-    int first = 0, last = 0, changes = 0;
-    for (std::size_t i = 0; i < outline.size(); ++i) {
-        const Point2 &a = outline[i], &b = outline[(i + 1) % outline.size()];
-        int s = along_u ? (b.u > a.u) - (b.u < a.u) : (b.v > a.v) - (b.v < a.v);
-        if (s == 0)
-            continue;
-        if (first == 0)
-            first = s;
-        else if (s != last)
-            ++changes;
-        last = s;
-    }
-    return changes + (first != 0 && last != first);
-}
-
 class EarClipper {
   public:
     EarClipper(std::span<const Point2> outline, int orientation, std::vector<Triangle> &triangles)
@@ -222,22 +204,28 @@ std::vector<Point2> projected(std::span<const Corner> corners, int dropped_axis)
     return points;
 }
 
-bool is_convex(std::span<const Point2> outline) {
+bool is_convex(std::span<const Point2> outline, double tolerance) {
     const std::size_t n = outline.size();
-    if (n < 3)
+    const int orientation = n < 3 ? 0 : sign_of(doubled_area(outline));
+    if (orientation == 0)
         return false;
-    bool left = false, right = false;
+    double total_turn = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const Point2 &a = outline[(i + n - 1) % n], &b = outline[i], &c = outline[(i + 1) % n];
         const Wide cross = turn(a, b, c);
-        left = left || cross > 0;
-        right = right || cross < 0;
         const Wide dot = Wide(b.u - a.u) * (c.u - b.u) + Wide(b.v - a.v) * (c.v - b.v);
         if (cross == 0 && dot < 0) // the outline goes back on itself
             return false;
+        total_turn += std::atan2(static_cast<double>(cross), static_cast<double>(dot));
+        if (sign_of(cross) == -orientation) {
+            const double gap = std::hypot(double(c.u - a.u), double(c.v - a.v));
+            if (static_cast<double>(cross < 0 ? -cross : cross) > tolerance * gap)
+                return false;
+        }
     }
-    return !(left && right) && sign_changes(outline, true) <= 2 &&
-           sign_changes(outline, false) <= 2;
+    // An outline that turns one way but goes round twice (a star) is no convex polygon.
+    constexpr double full_turn = 2 * 3.14159265358979323846;
+    return std::abs(total_turn) < 1.5 * full_turn;
 }
 
 void triangulate(std::span<const Point2> outline, std::vector<Triangle> &triangles) {

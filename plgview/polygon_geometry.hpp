@@ -65,9 +65,10 @@ struct Point2 {
 };
 std::vector<Point2> projected(std::span<const Corner> corners, int dropped_axis);
 
-// True when the projected outline turns one way at every corner and goes
-// round once: no corner points inward and the outline does not cross itself.
-bool is_convex(std::span<const Point2> outline);
+// True when the projected outline goes round once and no corner points
+// inward by more than `tolerance` (its distance from the line through its two
+// neighbours), so that the dents integer rounding makes do not count.
+bool is_convex(std::span<const Point2> outline, double tolerance);
 
 // Triangles that fill a projected outline of three corners or more, convex
 // or not, as triples of positions in the outline (ear clipping). A simple

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <numeric>
 #include <span>
 #include <tuple>
@@ -20,6 +21,14 @@ std::string one_decimal(double value) {
 
 std::string counted(std::size_t n, const char *singular, const char *plural) {
     return std::to_string(n) + " " + (n == 1 ? singular : plural);
+}
+
+// How much the projection that drops the normal's longest axis shortens
+// distances in the polygon's plane, at most: the projected tolerance of a dent.
+double projection_shrink(const WideVector &normal) {
+    const double x = double(normal.x), y = double(normal.y), z = double(normal.z);
+    const double longest = std::max({std::abs(x), std::abs(y), std::abs(z)});
+    return longest / std::sqrt(x * x + y * y + z * z);
 }
 
 class ObjectChecker {
@@ -103,7 +112,8 @@ class ObjectChecker {
                                      one_decimal(flatness.distance) +
                                      " units from its plane (more than " + one_decimal(tolerance) +
                                      ")");
-        else if (!is_convex(projected(corners, dominant_axis(normal))))
+        else if (!is_convex(projected(corners, dominant_axis(normal)),
+                            tolerance * projection_shrink(normal)))
             report(polygon.line, name + " is not convex");
     }
 
