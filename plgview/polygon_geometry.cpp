@@ -39,7 +39,11 @@ class EarClipper {
             next_[i] = static_cast<std::uint32_t>((i + 1) % n);
             prev_[i] = static_cast<std::uint32_t>((i + n - 1) % n);
         }
-        budget_ = 64 * static_cast<std::uint64_t>(n) * n + 1024;
+        // Ear clipping takes quadratic time on the outlines met in practice
+        // but can take cubic time on tangled ones; past this budget the rest
+        // is filled as a fan, so that no outline holds up the picture.
+        const std::uint64_t corners = n;
+        budget_ = std::min<std::uint64_t>(8 * corners * corners, 1'000'000 + 200 * corners);
     }
 
     void clip_all() {
