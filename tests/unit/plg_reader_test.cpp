@@ -53,7 +53,7 @@ TEST(StrictPlgReader, SurfaceCodeForms) {
     struct {
         const char *code;
         std::uint16_t value;
-    } cases[] = {{"17", 17},     {"0x11", 17},      {"0X11", 17},   {"021", 17},
+    } cases[] = {{"17", 17},     {"0x11", 17},       {"0X11", 17},      {"021", 17},
                  {"-1", 0xFFFF}, {"-32768", 0x8000}, {"65535", 0xFFFF}, {"0xffff", 0xFFFF},
                  {"0", 0},       {"-0", 0}};
     for (const auto &c : cases) {

@@ -50,8 +50,11 @@ TEST(Triangulate, FillsSimpleOutlinesExactly) {
         reversed(comb()),
         spiral,
         {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {0, 10}}, // a corner on a straight edge
-        {{-2147483648LL, -2147483648LL}, {2147483647, -2147483648LL}, {0, 0},
-         {2147483647, 2147483647}, {-2147483648LL, 2147483647}}, // the extremes, one dent
+        {{-2147483648LL, -2147483648LL},
+         {2147483647, -2147483648LL},
+         {0, 0},
+         {2147483647, 2147483647},
+         {-2147483648LL, 2147483647}}, // the extremes, one dent
     };
     for (const auto &outline : outlines) {
         std::vector<plgview::Triangle> triangles;
@@ -88,7 +91,8 @@ TEST(IsConvex, Shapes) {
         {"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true},
         {"square the other way", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true},
         {"a corner on a straight edge", {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}, true},
-        {"a dent of one unit in a long edge", {{0, 0}, {50, 1}, {100, 0}, {100, 100}, {0, 100}},
+        {"a dent of one unit in a long edge",
+         {{0, 0}, {50, 1}, {100, 0}, {100, 100}, {0, 100}},
          true},
         {"L shape", {{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}}, false},
         {"comb", comb(), false},
