@@ -13,7 +13,7 @@ seconds=${1:-60}
 cd "$root"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
-tools=${*:-"kestrio marvolt jointex tuvara brenlo wickam"}
+tools=${*:-"kestrio marvolt jointex tuvara brenlo wickam plgview"}
 # Seeds from the real sample files beside the project, when they are there.
 python3 "$here/corpus_seeds.py" "$root/../shared/corpus" "$root/build-fuzz/corpus-seeds"
 status=0
