@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools=(kestrio marvolt jointex tuvara brenlo wickam)
+tools=(kestrio marvolt jointex tuvara brenlo wickam plgview)
 failed=0
 for tool in "${tools[@]}"; do
   page=docs/man/$tool.1
