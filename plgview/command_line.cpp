@@ -80,9 +80,13 @@ Options parse_command_line(const plg::Arguments &args) {
     return options;
 }
 
+void write_usage_line(plg::TextWriter &out) {
+    out << "usage: plgview [--view V] [--size N] [-o PICTURE.png] [FILE.plg | -]\n";
+}
+
 void write_usage(plg::TextWriter &out) {
-    out << "usage: plgview [--view V] [--size N] [-o PICTURE.png] [FILE.plg | -]\n"
-           "Reads a PLG file (standard input when FILE is - or missing), reports on every\n"
+    write_usage_line(out);
+    out << "Reads a PLG file (standard input when FILE is - or missing), reports on every\n"
            "object in it and on the problems found, one per line as FILE:LINE: problem,\n"
            "and with -o draws the objects into a PNG picture.\n"
            "  --view V       iso (the default), front, top, side, or all (the four in a grid)\n"

@@ -32,6 +32,9 @@ class UsageError : public std::runtime_error {
 // and "--version" end the reading at once. Throws UsageError.
 Options parse_command_line(const plg::Arguments &args);
 
+// The whole usage text, for --help; its first line alone, after a message
+// about a command line that cannot be followed.
 void write_usage(plg::TextWriter &out);
+void write_usage_line(plg::TextWriter &out);
 
 } // namespace plgview

@@ -86,17 +86,17 @@ int run_plgview(const plg::Arguments &args, plg::Streams streams) {
     try {
         options = parse_command_line(args);
     } catch (const UsageError &e) {
-        streams.err << "plgview: " << e.what() << '\n'
-                    << "usage: plgview [--view V] [--size N] [-o PICTURE.png] [FILE.plg | -]\n";
+        streams.err << "plgview: " << e.what() << '\n';
+        write_usage_line(streams.err);
         return status_usage;
     }
     if (options.action == Options::Action::help) {
         write_usage(streams.out);
-        return 0;
+        return status_no_problem;
     }
     if (options.action == Options::Action::version) {
         streams.out << "plgview " << plg::suite_version << '\n';
-        return 0;
+        return status_no_problem;
     }
     if (options.input == "-")
         return view(options, streams.in, streams);
