@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured and built build folder and
-# checks what it holds: the suite's programs in usr/bin, their manual pages in
-# usr/share/man/man1 and nothing else; then unpacks it and converts an
-# example with each unpacked program.
+# checks what it holds: the suite's programs in usr/bin, their manual
+# pages in usr/share/man/man1 and nothing else, and that it depends on libpng
+# (plgview's); then unpacks it, converts an example with each unpacked
+# converter and draws each result with plgview.
 # Usage: .ci/check-package.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,6 +47,8 @@ bin=$scratch/root/usr/bin
   "$bin/wickam" 10 house <house.byu | "$bin/jointex" 0.5 >house-welded.plg
   for f in scene cube shape box house-welded; do
     [ -s "$f.plg" ] || { echo "the packaged programs did not write $f.plg"; exit 1; }
+    "$bin/plgview" --size 64 -o "$f.png" "$f.plg" >/dev/null || { echo "plgview found problems in $f.plg"; exit 1; }
   done
 )
-echo "the packaged programs convert every example"
+echo "the packaged programs convert every example, and plgview draws each"
+dpkg-deb -f "$deb" Depends | grep -q libpng || { echo "the package does not depend on libpng"; exit 1; }

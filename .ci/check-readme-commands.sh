@@ -36,6 +36,8 @@ for command in "${commands[@]}"; do
 done
 
 for f in scene cube shape box house house-welded; do
-  [ -s "build/examples/$f.plg" ] || { echo "the first set-up command did not make build/examples/$f.plg"; exit 1; }
+  for made in "$f.plg" "$f.png"; do
+    [ -s "build/examples/$made" ] || { echo "the first set-up command did not make build/examples/$made"; exit 1; }
+  done
 done
 echo "README set-up commands: both work in a fresh copy of the tree"

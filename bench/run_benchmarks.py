@@ -10,10 +10,13 @@ For each tool: the input (generated once into a scratch folder), its size, the
 best wall time of N runs, throughput (input MB/s), the peak resident memory of
 the run, and the ratio against a baseline: `cat` of the same input for the
 converters (the floor of any streaming pass over it), and for jointex the
-plain linear-scan weld that the jointex benchmark program measures.
+plain linear-scan weld that the jointex benchmark program measures, and for
+plgview (a report and a 1024-pixel picture, of a torus mesh and of a soup of
+random triangles that span the picture) the report alone.
 """
 
 import argparse
+import math
 import os
 import random
 import re
@@ -105,13 +108,50 @@ def write_byu(folder, verts, polys):
     return [folder / "obj.byu"]
 
 
+def write_torus_plg(folder, name="torus.plg"):
+    """An integer PLG mesh at the limit: a torus of 128 x 128 vertices and
+    32,767 triangles (of its 32,768 one is left out), each clockwise seen
+    from outside, in 15 cosine colours: small polygons, as real objects have."""
+    u = v = 128
+    big, small = 10000, 3500
+    verts = []
+    for i in range(u):
+        for j in range(v):
+            a, b = 2 * math.pi * i / u, 2 * math.pi * j / v
+            ring = big + small * math.cos(b)
+            verts.append((int(ring * math.cos(a)), int(small * math.sin(b)), int(ring * math.sin(a))))
+    tris = []
+    for i in range(u):
+        for j in range(v):
+            p, q = i * v + j, ((i + 1) % u) * v + j
+            s, t = i * v + (j + 1) % v, ((i + 1) % u) * v + (j + 1) % v
+            tris += [(p, t, s), (p, q, t)]
+    tris = tris[:LIMIT]
+    with open(folder / name, "w") as f:
+        f.write(f"torus {len(verts)} {len(tris)}\n")
+        f.writelines(f"{x} {y} {z}\n" for x, y, z in verts)
+        f.writelines(f"0x1{k % 15 + 1:X}A8 3 {a} {b} {c}\n" for k, (a, b, c) in enumerate(tris))
+    return [folder / name]
+
+
+def write_integer_plg(folder, verts, polys, name="soup.plg"):
+    """The random triangles of the other inputs with integer coordinates: each
+    one spans much of the picture, the worst case of drawing."""
+    with open(folder / name, "w") as f:
+        f.write(f"soup {len(verts)} {len(polys)}\n")
+        f.writelines(f"{int(x * 1000)} {int(y * 1000)} {int(z * 1000)}\n" for x, y, z in verts)
+        f.writelines(f"0x10A8 3 {a} {b} {c}\n" for a, b, c in polys)
+    return [folder / name]
+
+
 def run_once(argv, stdin_path, cwd, launcher):
     """Wall time and peak resident memory (KiB) of one run, measured by the launcher."""
     with open(stdin_path if stdin_path else os.devnull, "rb") as stdin:
         out = subprocess.run([str(launcher), *map(str, argv)], stdin=stdin, capture_output=True,
                              text=True, cwd=cwd, check=True).stdout
     fields = dict(item.split("=") for item in out.split())
-    if fields["status"] != "0":
+    # plgview ends with 1 when it finds problems, which the soup has.
+    if fields["status"] != "0" and not (Path(argv[0]).name == "plgview" and fields["status"] == "1"):
         raise RuntimeError(f"{' '.join(map(str, argv))} ended with status {fields['status']}")
     return float(fields["seconds"]), int(fields["max_rss_kib"])
 
@@ -157,6 +197,10 @@ def main():
             ("tuvara", "SRF, 32767 V / 32767 P", write_srf(work, verts, polys), ["tuvara", "100"], "obj.srf"),
             ("brenlo", "SHD, 32767 V / 32767 P", write_shd(work, verts, polys), ["brenlo", "100"], "obj.shd"),
             ("wickam", "Movie.BYU, 32767 V / 32767 P", write_byu(work, verts, polys), ["wickam", "100"], "obj.byu"),
+            ("plgview", "PLG torus, 16384 V / 32767 P, 1024 px", write_torus_plg(work),
+             ["plgview", "--size", "1024", "-o", "torus.png", "torus.plg"], None),
+            ("plgview", "PLG soup, 32767 V / 32767 P, 1024 px", write_integer_plg(work, verts, polys),
+             ["plgview", "--size", "1024", "-o", "soup.png", "soup.plg"], None),
         ]
         header = f"{'tool':<8} {'input':<36} {'size':>9} {'time':>9} {'MB/s':>8} {'peak mem':>9} {'baseline':>10} {'ratio':>7}"
         print(header)
@@ -171,6 +215,10 @@ def main():
             seconds, peak_kib = best_of(args.repeat, [str(exe), *argv[1:]], stdin_path, work, launcher)
             if tool == "jointex":
                 base_name, base = "scan", jointex_linear_scan_time(bench_dir, work)
+            elif tool == "plgview":
+                # The report alone, without the picture.
+                base_name = "report"
+                base, _ = best_of(args.repeat, [str(exe), argv[-1]], None, work, launcher)
             else:
                 base_name = "cat"
                 base, _ = best_of(args.repeat, ["cat", *map(str, files)], None, work, launcher)
@@ -179,6 +227,7 @@ def main():
             print(f"{tool:<8} {what:<36} {size / 1e6:>7.2f}MB {seconds * 1000:>7.1f}ms "
                   f"{size / 1e6 / seconds:>8.1f} {peak_kib / 1024:>7.1f}MB {base_text:>10} {ratio:>7}")
         print("\nratio: jointex = linear-scan time / jointex time (higher is better); "
+              "plgview = report and picture / report alone; "
               "others = tool time / cat time (the floor is 1).")
     finally:
         shutil.rmtree(work, ignore_errors=True)

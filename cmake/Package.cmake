@@ -7,7 +7,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Converters from old 3D object text format
 set(CPACK_PACKAGE_DESCRIPTION
     "Six command-line converters that turn 3D Studio ASCII scenes (kestrio), OFF objects \
 (marvolt), SRF surfaces (tuvara), SHD objects (brenlo) and Movie.BYU objects (wickam) into \
-PLG polygon objects, and weld the close vertices of a PLG object (jointex).")
+PLG polygon objects, and weld the close vertices of a PLG object (jointex); and a viewer \
+that reports on PLG files, finds what is wrong with them and draws them (plgview).")
 set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}_${CPACK_PACKAGE_VERSION}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
@@ -20,6 +21,6 @@ find_program(PLG_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(PLG_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libstdc++6 (>= 12)")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libstdc++6 (>= 12), libpng16-16 (>= 1.6.2)")
 endif()
 include(CPack)

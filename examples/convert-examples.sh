@@ -1,5 +1,5 @@
 #!/bin/sh
-# Converts every bundled example with the built tools.
+# Converts every bundled example with the built tools, and draws each result.
 # Usage: convert-examples.sh BIN_DIR OUT_DIR
 set -eu
 bin=$(cd "$1" && pwd)
@@ -34,5 +34,13 @@ if [ -f house.byu ]; then
   run "wickam 10 house < house.byu | jointex 0.5 > house-welded.plg"
 fi
 
+# A picture and a report of each result. plgview ends with 1 when it finds
+# problems (the unwelded house has vertices at the same place), which is
+# what the reports are for.
+for f in ./*.plg; do
+  name=$(basename "$f" .plg)
+  run "plgview --size 384 -o $name.png $name.plg > $name-report.txt || [ \$? -eq 1 ]"
+done
+
 printf '\nResults in %s:\n' "$out"
-ls -l ./*.plg
+ls -l ./*.plg ./*.png

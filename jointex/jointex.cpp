@@ -1,10 +1,10 @@
 #include "jointex/jointex.hpp"
 
-#include "jointex/useful_lines.hpp"
 #include "jointex/weld.hpp"
 
 #include "plg/coordinates.hpp"
 #include "plg/numbers.hpp"
+#include "plg/plg_lines.hpp"
 #include "plg/plg_writer.hpp"
 
 #include <charconv>
@@ -38,13 +38,13 @@ float weld_threshold_of(const plg::Arguments &args) {
     throw plg::RunFailure{status, message + '\n', plg::RunFailure::error};
 }
 
-[[noreturn]] void fail_early_end(const char *phase, const UsefulLineReader &lines) {
+[[noreturn]] void fail_early_end(const char *phase, const plg::UsefulLineReader &lines) {
     fail(status_early_end, "Early end-of-file: " + std::string(phase) + " on line " +
                                std::to_string(lines.line_number()));
 }
 
 // The next useful line of a phase; its absence ends the run.
-std::string_view need_line(UsefulLineReader &lines, const char *phase) {
+std::string_view need_line(plg::UsefulLineReader &lines, const char *phase) {
     std::string_view line;
     if (!lines.next(line))
         fail_early_end(phase, lines);
@@ -166,7 +166,7 @@ Tables allocate_tables(int vertex_count) {
 
 void run_jointex(const plg::Arguments &args, plg::Streams streams) {
     const float threshold = weld_threshold_of(args);
-    UsefulLineReader lines(streams.in);
+    plg::UsefulLineReader lines(streams.in);
 
     const Header header = read_header(need_line(lines, "reading header"));
     const int n = header.vertex_count;

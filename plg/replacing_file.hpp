@@ -15,6 +15,7 @@
 
 #include "plg/text_output.hpp"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,9 @@ class ReplacingFile {
     ReplacingFile &operator=(const ReplacingFile &) = delete;
 
     TextWriter &writer() { return writer_; }
+    // Writes bytes as they are, with no line-end translation (a picture,
+    // say), after the text written so far. A failure shows in commit().
+    void write_bytes(const void *data, std::size_t size);
     // Flushes, syncs and renames the file into place. False, with `error`
     // set, when any write or the rename failed; the temporary file is then gone.
     bool commit(std::string &error);
@@ -50,6 +54,7 @@ class ReplacingFile {
     FdSink sink_;
     TextWriter writer_;
     bool open_ = true;
+    int bytes_error_ = 0;
 };
 
 } // namespace plg

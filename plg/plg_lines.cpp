@@ -1,6 +1,6 @@
-#include "jointex/useful_lines.hpp"
+#include "plg/plg_lines.hpp"
 
-namespace jointex {
+namespace plg {
 
 bool UsefulLineReader::next(std::string_view &line) {
     while (in_.read_line(buffer_)) {
@@ -15,4 +15,4 @@ bool UsefulLineReader::next(std::string_view &line) {
     return false;
 }
 
-} // namespace jointex
+} // namespace plg

@@ -1,6 +1,7 @@
-// The lines of a PLG object that carry data: a "#" or "*" starts a comment
+// The lines of a PLG file that carry data: a "#" or "*" starts a comment
 // that runs to the end of its line, and a line left empty by that is skipped.
-// Every line read is counted, skipped ones included.
+// Every line read is counted, skipped ones included. jointex and plgview read
+// PLG through here.
 #pragma once
 
 #include "plg/text_input.hpp"
@@ -9,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-namespace jointex {
+namespace plg {
 
 class UsefulLineReader {
   public:
-    explicit UsefulLineReader(plg::TextReader &in) : in_(in) {}
+    explicit UsefulLineReader(TextReader &in) : in_(in) {}
 
     // The next useful line, its comment cut off. False when the input ends
     // first. A line of blanks is useful.
@@ -22,9 +23,9 @@ class UsefulLineReader {
     std::int64_t line_number() const { return count_; }
 
   private:
-    plg::TextReader &in_;
+    TextReader &in_;
     std::string buffer_;
     std::int64_t count_ = 0;
 };
 
-} // namespace jointex
+} // namespace plg

@@ -1,0 +1,342 @@
+#include "plg/plg_reader.hpp"
+
+#include "plg/numbers.hpp"
+#include "plg/plg_lines.hpp"
+
+#include <limits>
+#include <optional>
+#include <string_view>
+
+namespace plg {
+
+namespace {
+
+// Numbers are kept below this magnitude while they are read, so that no
+// field, however long, overflows; anything this large fits no PLG field.
+constexpr std::int64_t saturation = std::int64_t{1} << 40;
+constexpr int largest_count = 32767;
+
+// The fields of a line: runs of characters other than white space.
+class Fields {
+  public:
+    void split(std::string_view line) {
+        items_.clear();
+        leading_blank_ = !line.empty() && is_space(static_cast<unsigned char>(line.front()));
+        std::size_t i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && is_space(static_cast<unsigned char>(line[i])))
+                ++i;
+            std::size_t start = i;
+            while (i < line.size() && !is_space(static_cast<unsigned char>(line[i])))
+                ++i;
+            if (i > start)
+                items_.push_back(line.substr(start, i - start));
+        }
+    }
+    std::size_t size() const { return items_.size(); }
+    std::string_view operator[](std::size_t i) const { return items_[i]; }
+    bool leading_blank() const { return leading_blank_; }
+
+  private:
+    std::vector<std::string_view> items_;
+    bool leading_blank_ = false;
+};
+
+std::optional<std::int64_t> digits_value(std::string_view digits, unsigned base) {
+    if (digits.empty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (char c : digits) {
+        int d = detail::digit_value(static_cast<unsigned char>(c), base);
+        if (d < 0)
+            return std::nullopt;
+        value = value * base + d;
+        if (value > saturation)
+            value = saturation;
+    }
+    return value;
+}
+
+std::string_view without_sign(std::string_view field, bool &negative) {
+    negative = !field.empty() && field.front() == '-';
+    if (!field.empty() && (field.front() == '-' || field.front() == '+'))
+        field.remove_prefix(1);
+    return field;
+}
+
+// A whole field in decimal with an optional sign, as "%d" reads a count.
+std::optional<std::int64_t> decimal_field(std::string_view field) {
+    bool negative = false;
+    std::optional<std::int64_t> value = digits_value(without_sign(field, negative), 10);
+    if (value && negative)
+        *value = -*value;
+    return value;
+}
+
+// A whole field whose base follows its prefix: "0x" or "0X" hexadecimal, a
+// leading "0" octal, decimal otherwise; an optional sign before it.
+std::optional<std::int64_t> auto_base_field(std::string_view field) {
+    bool negative = false;
+    std::string_view digits = without_sign(field, negative);
+    unsigned base = 10;
+    if (digits.size() > 1 && digits.front() == '0') {
+        base = 8;
+        digits.remove_prefix(1);
+        if (digits.front() == 'x' || digits.front() == 'X') {
+            base = 16;
+            digits.remove_prefix(1);
+        }
+    }
+    std::optional<std::int64_t> value = digits_value(digits, base);
+    if (value && negative)
+        *value = -*value;
+    return value;
+}
+
+// What a field that begins like a number looks like to a person: "1.5" and
+// "1e3" do, "cube" and "#" do not. A header's name must not.
+bool looks_like_number(std::string_view field) {
+    std::size_t i = 0;
+    if (i < field.size() && (field[i] == '-' || field[i] == '+'))
+        ++i;
+    if (i < field.size() && field[i] == '.')
+        ++i;
+    return i < field.size() && is_digit(static_cast<unsigned char>(field[i]));
+}
+
+std::string quoted(std::string_view field) {
+    constexpr std::size_t longest = 40;
+    std::string text = "'";
+    text += field.substr(0, longest);
+    if (field.size() > longest)
+        text += "...";
+    return text + "'";
+}
+
+struct Header {
+    std::string name;
+    std::int64_t vertices = 0;
+    std::int64_t polygons = 0;
+    std::string_view vertices_text, polygons_text;
+};
+
+// "name vertices polygons", or kestrio's form for an empty name: a blank and
+// the two counts. Empty when the line has neither shape.
+std::optional<Header> header_shape(const Fields &fields) {
+    std::size_t first_count = fields.size() == 2 && fields.leading_blank() ? 0 : 1;
+    if (fields.size() != first_count + 2)
+        return std::nullopt;
+    std::optional<std::int64_t> vertices = decimal_field(fields[first_count]);
+    std::optional<std::int64_t> polygons = decimal_field(fields[first_count + 1]);
+    if (!vertices || !polygons)
+        return std::nullopt;
+    Header header;
+    if (first_count == 1)
+        header.name = fields[0];
+    header.vertices = *vertices;
+    header.polygons = *polygons;
+    header.vertices_text = fields[first_count];
+    header.polygons_text = fields[first_count + 1];
+    return header;
+}
+
+// A header where a polygon line could also stand: its name must not look
+// like a number, or it would be a polygon line with a code.
+bool starts_new_object(const Fields &fields) {
+    return header_shape(fields) && (fields.size() == 2 || !looks_like_number(fields[0]));
+}
+
+// Three whole decimal fields: a vertex line, its values not yet checked.
+bool vertex_shape(const Fields &fields) {
+    return fields.size() == 3 && decimal_field(fields[0]) && decimal_field(fields[1]) &&
+           decimal_field(fields[2]);
+}
+
+// Fields that all read as integers and whose vertex count matches the
+// indices that follow: a polygon line beyond doubt.
+bool consistent_polygon_shape(const Fields &fields) {
+    if (fields.size() < 2)
+        return false;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (!auto_base_field(fields[i]))
+            return false;
+    return *auto_base_field(fields[1]) == static_cast<std::int64_t>(fields.size() - 2);
+}
+
+class Reader {
+  public:
+    explicit Reader(TextReader &in) : lines_(in) {}
+
+    std::vector<Object> read_all() {
+        if (!next_line())
+            throw PlgReadError(lines_.line_number(), "the input holds no PLG object");
+        read_header(/*any_name=*/true);
+        while (have_line_) {
+            read_vertices();
+            read_polygons();
+            if (have_line_)
+                read_header(false);
+        }
+        return std::move(objects_);
+    }
+
+  private:
+    bool next_line() {
+        std::string_view line;
+        have_line_ = lines_.next(line);
+        if (have_line_)
+            fields_.split(line);
+        return have_line_;
+    }
+
+    [[noreturn]] void fail(const std::string &message) const {
+        throw PlgReadError(lines_.line_number(), message);
+    }
+
+    std::string where() const {
+        const std::string &name = objects_.back().name;
+        return " of object " + (name.empty() ? std::string("(no name)") : name);
+    }
+
+    int checked_count(std::int64_t value, std::string_view text, const char *what) const {
+        if (value < 0 || value > largest_count)
+            fail(std::string("the header's ") + what + " count " + quoted(text) +
+                 " is not 0 to 32767");
+        return static_cast<int>(value);
+    }
+
+    void read_header(bool any_name) {
+        if (fields_.size() == 0)
+            fail("a line of blanks where the header of an object should be");
+        std::optional<Header> header = header_shape(fields_);
+        if (!header || (!any_name && !starts_new_object(fields_)))
+            fail("expected the header of an object: a name and two counts");
+        Object object;
+        object.name = header->name;
+        object.header_line = lines_.line_number();
+        object.announced_vertices =
+            checked_count(header->vertices, header->vertices_text, "vertex");
+        object.announced_polygons =
+            checked_count(header->polygons, header->polygons_text, "polygon");
+        object.vertices.reserve(static_cast<std::size_t>(object.announced_vertices));
+        object.vertex_lines.reserve(static_cast<std::size_t>(object.announced_vertices));
+        object.polygons.reserve(static_cast<std::size_t>(object.announced_polygons));
+        objects_.push_back(std::move(object));
+        next_line();
+    }
+
+    void add_vertex() {
+        Object &object = objects_.back();
+        Vertex vertex;
+        std::int32_t *axes[] = {&vertex.x, &vertex.y, &vertex.z};
+        for (std::size_t i = 0; i < 3; ++i) {
+            std::int64_t value = *decimal_field(fields_[i]);
+            if (value < std::numeric_limits<std::int32_t>::min() ||
+                value > std::numeric_limits<std::int32_t>::max())
+                fail("coordinate " + quoted(fields_[i]) + " does not fit 32 bits");
+            *axes[i] = static_cast<std::int32_t>(value);
+        }
+        object.vertices.push_back(vertex);
+        object.vertex_lines.push_back(lines_.line_number());
+    }
+
+    [[noreturn]] void fail_vertex() const {
+        const Object &object = objects_.back();
+        std::string what = "vertex " + std::to_string(object.vertices.size()) + where();
+        if (fields_.size() == 0)
+            fail("a line of blanks where " + what + " should be");
+        for (std::size_t i = 0; i < fields_.size() && i < 3; ++i)
+            if (!decimal_field(fields_[i]))
+                fail("expected " + what + " (three integers); " + quoted(fields_[i]) +
+                     (looks_like_number(fields_[i]) ? " is not an integer" : " is not a number"));
+        fail("expected " + what + " (three integers); the line holds " +
+             std::to_string(fields_.size()) + " numbers");
+    }
+
+    // The vertex lines the header announces, until a line shows that they
+    // end earlier.
+    void read_vertices() {
+        Object &object = objects_.back();
+        while (have_line_ && object.vertices.size() < std::size_t(object.announced_vertices)) {
+            if (vertex_shape(fields_))
+                add_vertex();
+            else if (starts_new_object(fields_) || consistent_polygon_shape(fields_))
+                return;
+            else
+                fail_vertex();
+            next_line();
+        }
+    }
+
+    std::int64_t polygon_field(std::size_t i, const char *what) const {
+        std::optional<std::int64_t> value = auto_base_field(fields_[i]);
+        if (!value)
+            fail(std::string("expected ") + what + " of polygon " +
+                 std::to_string(objects_.back().polygons.size()) + where() + "; " +
+                 quoted(fields_[i]) + " is not a number in decimal, octal or hexadecimal");
+        return *value;
+    }
+
+    std::uint16_t surface_code() const {
+        // The decimal form writes codes from 0x8000 up as negative numbers.
+        if (!fields_[0].empty() && fields_[0].front() == '-') {
+            std::optional<std::int64_t> value = decimal_field(fields_[0]);
+            if (value && *value >= -32768)
+                return static_cast<std::uint16_t>(*value & 0xFFFF);
+            if (value)
+                fail("surface code " + quoted(fields_[0]) + " does not fit 16 bits");
+        }
+        std::int64_t value = polygon_field(0, "the surface code");
+        if (value < 0 || value > 0xFFFF)
+            fail("surface code " + quoted(fields_[0]) + " does not fit 16 bits");
+        return static_cast<std::uint16_t>(value);
+    }
+
+    void add_polygon() {
+        Object &object = objects_.back();
+        if (fields_.size() < 2)
+            fail(std::string(fields_.size() == 0 ? "a line of blanks" : "a single number") +
+                 " where polygon " + std::to_string(object.polygons.size()) + where() +
+                 " should be (a surface code, a vertex count and the indices)");
+        Polygon polygon;
+        polygon.code = surface_code();
+        std::int64_t count = polygon_field(1, "the vertex count");
+        if (count < 0 || count > largest_count)
+            fail("the vertex count " + quoted(fields_[1]) + " of polygon " +
+                 std::to_string(object.polygons.size()) + " is not 0 to 32767");
+        polygon.announced_count = static_cast<int>(count);
+        polygon.line = lines_.line_number();
+        polygon.first_index = object.indices.size();
+        polygon.index_count = fields_.size() - 2;
+        for (std::size_t i = 2; i < fields_.size(); ++i)
+            object.indices.push_back(polygon_field(i, "an index"));
+        object.polygons.push_back(polygon);
+    }
+
+    // The polygon lines up to the next header or the end of the input. Vertex
+    // lines right after the announced vertices are vertices the header did
+    // not count; a polygon line with one index has the same shape, so a line
+    // whose count is 1 stays a polygon.
+    void read_polygons() {
+        Object &object = objects_.back();
+        while (have_line_ && !starts_new_object(fields_)) {
+            if (object.polygons.empty() && vertex_shape(fields_) &&
+                !consistent_polygon_shape(fields_))
+                add_vertex();
+            else
+                add_polygon();
+            next_line();
+        }
+    }
+
+    UsefulLineReader lines_;
+    Fields fields_;
+    bool have_line_ = false;
+    std::vector<Object> objects_;
+};
+
+} // namespace
+
+std::vector<Object> read_plg_strictly(TextReader &in) { return Reader(in).read_all(); }
+
+} // namespace plg

@@ -1,0 +1,21 @@
+// plgview: reads a PLG file, reports on every object in it and on what is
+// wrong with them, and draws them into a PNG picture.
+#pragma once
+
+#include "plg/tool_main.hpp"
+
+namespace plgview {
+
+// Exit statuses besides plg::output_failed_status (74), which also covers a
+// picture that could not be written.
+constexpr int status_no_problem = 0;
+constexpr int status_problems = 1;
+constexpr int status_unreadable = 2; // the input is no PLG, cannot be opened or read
+constexpr int status_usage = 2;      // an unknown option, a bad value, more than one file
+
+// Usage: plgview [--view V] [--size N] [-o PICTURE.png] [FILE.plg | -].
+void run_plgview(const plg::Arguments &args, plg::Streams streams);
+
+inline constexpr plg::Tool tool{"plgview", run_plgview};
+
+} // namespace plgview

@@ -1,0 +1,162 @@
+#include "plgview/problems.hpp"
+
+#include "plgview/polygon_geometry.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numeric>
+#include <span>
+#include <tuple>
+
+namespace plgview {
+
+namespace {
+
+std::string one_decimal(double value) {
+    char text[64];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
+    return ec == std::errc() ? std::string(text, end) : std::string("?");
+}
+
+std::string counted(std::size_t n, const char *singular, const char *plural) {
+    return std::to_string(n) + " " + (n == 1 ? singular : plural);
+}
+
+// How much the projection that drops the normal's longest axis shortens
+// distances in the polygon's plane, at most: the projected tolerance of a dent.
+double projection_shrink(const WideVector &normal) {
+    const double x = double(normal.x), y = double(normal.y), z = double(normal.z);
+    const double longest = std::max({std::abs(x), std::abs(y), std::abs(z)});
+    return longest / std::sqrt(x * x + y * y + z * z);
+}
+
+class ObjectChecker {
+  public:
+    explicit ObjectChecker(const plg::Object &object)
+        : object_(object), used_(object.vertices.size(), false) {}
+
+    std::vector<Problem> check() {
+        check_counts();
+        for (std::size_t p = 0; p < object_.polygons.size(); ++p)
+            check_polygon(p, object_.polygons[p]);
+        check_unused_vertices();
+        check_same_places();
+        std::stable_sort(problems_.begin(), problems_.end(),
+                         [](const Problem &a, const Problem &b) { return a.line < b.line; });
+        return std::move(problems_);
+    }
+
+  private:
+    void report(std::int64_t line, std::string text) {
+        problems_.push_back({line, std::move(text)});
+    }
+
+    void check_counts() {
+        const std::size_t vertices = object_.vertices.size(), polygons = object_.polygons.size();
+        if (vertices != std::size_t(object_.announced_vertices))
+            report(object_.header_line,
+                   "the header announces " +
+                       counted(object_.announced_vertices, "vertex", "vertices") + "; " +
+                       counted(vertices, "vertex line follows", "vertex lines follow"));
+        if (polygons != std::size_t(object_.announced_polygons))
+            report(object_.header_line,
+                   "the header announces " +
+                       counted(object_.announced_polygons, "polygon", "polygons") + "; " +
+                       counted(polygons, "polygon line follows", "polygon lines follow"));
+    }
+
+    // True when every index names a vertex; marks the vertices named as used.
+    bool check_indices(const std::string &name, const plg::Polygon &polygon) {
+        bool all_named = true;
+        for (std::int64_t index : object_.indices_of(polygon)) {
+            if (index >= 0 && std::size_t(index) < used_.size()) {
+                used_[std::size_t(index)] = true;
+                continue;
+            }
+            report(polygon.line, name + ": index " + std::to_string(index) +
+                                     " names no vertex (the object has " +
+                                     counted(used_.size(), "vertex", "vertices") + ")");
+            all_named = false;
+        }
+        return all_named;
+    }
+
+    void check_polygon(std::size_t number, const plg::Polygon &polygon) {
+        const std::string name = "polygon " + std::to_string(number);
+        if (polygon.index_count != std::size_t(polygon.announced_count))
+            report(polygon.line,
+                   name + " announces " + counted(polygon.announced_count, "vertex", "vertices") +
+                       "; its line holds " + counted(polygon.index_count, "index", "indices"));
+        if (!check_indices(name, polygon))
+            return;
+        const std::vector<Corner> corners = outline_of(object_, polygon);
+        const std::size_t places = distinct_places(corners);
+        if (places < 3) {
+            report(polygon.line, name + " has fewer than three distinct vertices (" +
+                                     std::to_string(places) + ")");
+            return;
+        }
+        const WideVector normal = newell_normal(corners);
+        if (normal.is_zero()) {
+            report(polygon.line, name + " has no area: its vertices lie on one line");
+            return;
+        }
+        if (corners.size() <= 3)
+            return;
+        const Flatness flatness = flatness_of(corners, normal);
+        const double tolerance = flatness_tolerance(corners);
+        if (flatness.distance > tolerance)
+            report(polygon.line, name + " is not flat: vertex " +
+                                     std::to_string(corners[flatness.corner].vertex) + " lies " +
+                                     one_decimal(flatness.distance) +
+                                     " units from its plane (more than " + one_decimal(tolerance) +
+                                     ")");
+        else if (!is_convex(projected(corners, dominant_axis(normal)),
+                            tolerance * projection_shrink(normal)))
+            report(polygon.line, name + " is not convex");
+    }
+
+    void check_unused_vertices() {
+        for (std::size_t v = 0; v < used_.size(); ++v)
+            if (!used_[v])
+                report(object_.vertex_lines[v],
+                       "vertex " + std::to_string(v) + " is used by no polygon");
+    }
+
+    // Vertices at exactly the same place: what a weld with any distance
+    // above 0 would merge.
+    void check_same_places() {
+        const std::vector<plg::Vertex> &vertices = object_.vertices;
+        std::vector<std::uint32_t> order(vertices.size());
+        std::iota(order.begin(), order.end(), 0u);
+        auto key = [&](std::uint32_t i) {
+            return std::tuple(vertices[i].x, vertices[i].y, vertices[i].z, i);
+        };
+        std::sort(order.begin(), order.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+        for (std::size_t k = 1, first = 0; k < order.size(); ++k) {
+            if (!(vertices[order[k]] == vertices[order[first]])) {
+                first = k;
+                continue;
+            }
+            const std::uint32_t kept = order[first], again = order[k];
+            report(object_.vertex_lines[again],
+                   "vertex " + std::to_string(again) + " is at the same place as vertex " +
+                       std::to_string(kept) + " (line " +
+                       std::to_string(object_.vertex_lines[kept]) + ")");
+        }
+    }
+
+    const plg::Object &object_;
+    std::vector<bool> used_;
+    std::vector<Problem> problems_;
+};
+
+} // namespace
+
+std::vector<Problem> find_problems(const plg::Object &object) {
+    return ObjectChecker(object).check();
+}
+
+} // namespace plgview
