@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,21 +53,57 @@ std::string_view need_line(plg::UsefulLineReader &lines, const char *phase) {
 }
 
 // The name is the first word; the counts follow as decimal numbers and keep
-// their low 16 bits. What is missing reads as empty or 0.
-Header read_header(std::string_view line) {
-    Header header;
+// their low 16 bits. Empty when the line does not give all three.
+std::optional<Header> header_of(std::string_view line) {
     plg::LineCursor cursor(line);
     plg::skip_space(cursor);
     std::size_t length = 0;
     while (cursor.peek(length) >= 0 && !plg::is_space(cursor.peek(length)))
         ++length;
+    Header header;
     header.name = cursor.text(length);
     cursor.advance(length);
-    if (length > 0) {
-        header.vertex_count = plg::low16(plg::read_decimal(cursor).value_or(0));
-        header.polygon_count = plg::low16(plg::read_decimal(cursor).value_or(0));
-    }
+    const auto vertices = plg::read_decimal(cursor);
+    const auto polygons = vertices ? plg::read_decimal(cursor) : std::nullopt;
+    if (length == 0 || !polygons)
+        return std::nullopt;
+    header.vertex_count = plg::low16(*vertices);
+    header.polygon_count = plg::low16(*polygons);
     return header;
+}
+
+Header read_header(plg::UsefulLineReader &lines) {
+    const std::optional<Header> header = header_of(need_line(lines, "reading header"));
+    if (!header)
+        fail(status_bad_header, "The header on line " + std::to_string(lines.line_number()) +
+                                    " does not give a name and two counts");
+    return *header;
+}
+
+// A header line and nothing else, whose name is no number, as a polygon
+// line's surface code is.
+bool reads_as_header(std::string_view line) {
+    plg::LineCursor name(line);
+    const std::optional<Header> header = header_of(line);
+    if (!header || plg::read_auto_base(name))
+        return false;
+    plg::LineCursor rest(line);
+    plg::skip_space(rest);
+    for (int field = 0; field < 3; ++field) {
+        while (rest.peek() >= 0 && !plg::is_space(rest.peek()))
+            rest.advance(1);
+        plg::skip_space(rest);
+    }
+    return rest.peek() < 0;
+}
+
+// Only the first object of the input is welded. When another header line
+// follows it, the user is told, so that no object is lost unnoticed.
+void warn_of_another_object(plg::UsefulLineReader &lines, plg::TextWriter &err) {
+    std::string_view line;
+    if (lines.next(line) && reads_as_header(line))
+        err << "Warning: only the first object was welded; the input holds another from line "
+            << static_cast<long long>(lines.line_number()) << " on\n";
 }
 
 // Up to three reals; those not read keep the values of the previous vertex.
@@ -168,7 +205,7 @@ void run_jointex(const plg::Arguments &args, plg::Streams streams) {
     const float threshold = weld_threshold_of(args);
     plg::UsefulLineReader lines(streams.in);
 
-    const Header header = read_header(need_line(lines, "reading header"));
+    const Header header = read_header(lines);
     const int n = header.vertex_count;
     const Tables tables = allocate_tables(n);
 
@@ -189,6 +226,7 @@ void run_jointex(const plg::Arguments &args, plg::Streams streams) {
         const std::string_view line = need_line(lines, "reading polys");
         copier.copy(line, lines.line_number());
     }
+    warn_of_another_object(lines, streams.err);
 }
 
 } // namespace jointex

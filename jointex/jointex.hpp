@@ -13,6 +13,7 @@ constexpr int status_no_vertex_table = 2;
 constexpr int status_no_index_map = 3;
 constexpr int status_index_out_of_range = 4;
 constexpr int status_coordinate_out_of_range = 5;
+constexpr int status_bad_header = 6; // no name, or fewer than two counts
 
 // Usage: jointex [distance].
 void run_jointex(const plg::Arguments &args, plg::Streams streams);

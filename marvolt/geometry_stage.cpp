@@ -126,12 +126,25 @@ std::int16_t surface_code(const ColourMap &colours, int polygon) {
     return colours[entry];
 }
 
+// A vertex index of polygon `polygon` (counted from 1 as the file counts
+// vertices) as PLG numbers it. One that names none of the object's vertices
+// fails the object: a renderer would read outside its vertex table.
+std::int16_t read_index(GeometryReader &geometry, int polygon, int vertex_count) {
+    const std::int16_t number = geometry.int16();
+    const std::int16_t index = plg::zero_based_index(number);
+    if (!plg::names_a_vertex(index, vertex_count))
+        fail_object(result::index_out_of_range,
+                    "Vertex index " + std::to_string(number) + " out of range in poly " +
+                        std::to_string(polygon) + " in file '" + geometry.name() + "'\n");
+    return index;
+}
+
 // The indices are written as the file counts them less 1, in the order read
 // for a clockwise object and reversed for a counter-clockwise one.
-void write_polygons(GeometryReader &geometry, int polygon_count, VertexOrder order,
+void write_polygons(GeometryReader &geometry, const Counts &counts, VertexOrder order,
                     const ColourMap &colours, plg::TextWriter &plg) {
     std::array<std::int16_t, vertex_index_buffer_size> indices{};
-    for (int i = 0; i < polygon_count; ++i) {
+    for (int i = 0; i < counts.polygons; ++i) {
         const std::int16_t n = geometry.int16();
         if (n >= vertex_index_buffer_size)
             fail_object(result::too_many_vertices, "Too many vertices in poly " +
@@ -139,7 +152,7 @@ void write_polygons(GeometryReader &geometry, int polygon_count, VertexOrder ord
                                                        geometry.name() + "'\n");
         const int count = std::max<int>(n, 0);
         for (int j = 0; j < count; ++j)
-            indices[j] = plg::zero_based_index(geometry.int16());
+            indices[j] = read_index(geometry, i + 1, counts.vertices);
         plg::write_polygon(plg, plg::CodeForm::decimal,
                            static_cast<std::uint16_t>(surface_code(colours, i)), n,
                            std::span(indices.data(), static_cast<std::size_t>(count)),
@@ -168,7 +181,7 @@ void convert_open_geometry(GeometryReader &geometry, const ObjectSettings &setti
     messages << "Scaling and generating vertices...\n";
     write_vertices(geometry, counts.vertices, scaled, plg);
     messages << "Processing polygon data...\n";
-    write_polygons(geometry, counts.polygons, settings.vertex_order, colours, plg);
+    write_polygons(geometry, counts, settings.vertex_order, colours, plg);
 }
 
 } // namespace

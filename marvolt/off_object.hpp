@@ -42,6 +42,7 @@ constexpr int no_counts = -5;
 constexpr int bad_geometry_data = -6;
 constexpr int coordinate_out_of_range = -7;
 constexpr int too_many_vertices = -8;
+constexpr int index_out_of_range = -9; // a polygon names a vertex the object does not have
 } // namespace result
 
 // The surface code of each polygon, in the order of the geometry file. Empty

@@ -79,6 +79,20 @@ int read_polygon_vertex_count(LineCursor &fields, int polygon) {
     return count;
 }
 
+std::int16_t read_polygon_index(LineCursor &fields, int polygon, int vertices) {
+    const std::optional<std::uint64_t> number = read_auto_base(fields);
+    if (!number)
+        fail_on_input("polygon " + std::to_string(polygon) +
+                      " lists fewer vertices than its vertex count");
+    const std::int16_t field = low16(*number);
+    const std::int16_t index = zero_based_index(field);
+    if (!names_a_vertex(index, vertices))
+        fail_on_input("polygon " + std::to_string(polygon) + " refers to vertex " +
+                      std::to_string(field) + ", which is not one of the " +
+                      std::to_string(vertices) + " vertices");
+    return index;
+}
+
 void write_polygon_lines(TextWriter &out, std::uint16_t code, std::span<const std::int16_t> indices,
                          bool twin) {
     write_polygon(out, CodeForm::hexadecimal, code, indices);

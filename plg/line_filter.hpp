@@ -80,11 +80,10 @@ int header_polygon_count(int polygons, bool twins);
 // when it is negative; `polygon` is the polygon's number, for the message.
 int read_polygon_vertex_count(LineCursor &fields, int polygon);
 
-// A vertex index of a polygon line (an integer field counting from 1) as PLG
-// numbers it.
-inline std::int16_t read_polygon_index(LineCursor &fields) {
-    return zero_based_index(read_integer_field(fields));
-}
+// A vertex index of polygon `polygon` (an integer field counting from 1) as
+// PLG numbers it. Fails when it does not name one of the object's `vertices`
+// vertices: a renderer would read outside its vertex table.
+std::int16_t read_polygon_index(LineCursor &fields, int polygon, int vertices);
 
 // "0xCODE n i1 ... in"; with `twin`, then the same line with the indices reversed.
 void write_polygon_lines(TextWriter &out, std::uint16_t code, std::span<const std::int16_t> indices,

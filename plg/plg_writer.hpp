@@ -45,4 +45,9 @@ constexpr std::int16_t zero_based_index(std::int16_t one_based) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(one_based) - 1u);
 }
 
+// True when `index` (0-based) names one of an object's `vertex_count` vertices.
+constexpr bool names_a_vertex(int index, int vertex_count) {
+    return index >= 0 && index < vertex_count;
+}
+
 } // namespace plg

@@ -100,14 +100,22 @@ using PolygonIndices = std::array<std::int16_t, max_polygon_vertices>;
 // Reads one polygon's vertex numbers into `indices` (their absolute values as
 // 16-bit numbers, made 0-based) and returns how many there are. A negative
 // number ends the polygon; so does a full table, and the next number then
-// begins the next polygon.
-std::size_t read_polygon(ByuInput &in, std::int64_t polygon, PolygonIndices &indices) {
+// begins the next polygon. A number that names none of the object's
+// `vertices` vertices ends the run: a renderer would read outside its table.
+std::size_t read_polygon(ByuInput &in, std::int64_t polygon, std::int64_t vertices,
+                         PolygonIndices &indices) {
     std::size_t count = 0;
     while (count < indices.size()) {
-        std::int64_t number = in.integer({"polygon", polygon});
-        std::uint64_t magnitude = number < 0 ? 0 - static_cast<std::uint64_t>(number)
-                                             : static_cast<std::uint64_t>(number);
-        indices[count++] = plg::zero_based_index(plg::low16(magnitude));
+        const std::int64_t number = in.integer({"polygon", polygon});
+        const std::uint64_t magnitude = number < 0 ? 0 - static_cast<std::uint64_t>(number)
+                                                   : static_cast<std::uint64_t>(number);
+        const std::int16_t vertex = plg::low16(magnitude);
+        indices[count] = plg::zero_based_index(vertex);
+        if (!plg::names_a_vertex(indices[count++], static_cast<int>(vertices)))
+            throw plg::RunFailure{status_bad_input,
+                                  "polygon " + std::to_string(polygon) + " refers to vertex " +
+                                      std::to_string(vertex) + ", which is not one of the " +
+                                      std::to_string(vertices) + " vertices\n"};
         if (number < 0)
             break;
     }
@@ -122,12 +130,13 @@ std::uint16_t cycling_colour(std::uint64_t lines_written) {
 // Movie.BYU lists a polygon's vertices the other way round from PLG, so the
 // front line reverses them and the back line of a double-sided polygon keeps
 // the input order.
-void convert_polygons(ByuInput &in, std::int64_t polygons, bool double_sided,
+void convert_polygons(ByuInput &in, const ByuHeader &header, bool double_sided,
                       plg::TextWriter &out) {
     PolygonIndices indices{};
     std::uint64_t lines_written = 0;
-    for (std::int64_t polygon = 1; polygon <= polygons; ++polygon) {
-        std::span<const std::int16_t> read(indices.data(), read_polygon(in, polygon, indices));
+    for (std::int64_t polygon = 1; polygon <= header.polygons; ++polygon) {
+        std::span<const std::int16_t> read(indices.data(),
+                                           read_polygon(in, polygon, header.vertices, indices));
         plg::write_polygon(out, plg::CodeForm::decimal, cycling_colour(lines_written++), read,
                            plg::IndexOrder::reversed);
         if (double_sided)
@@ -144,7 +153,7 @@ void convert_byu_object(const Settings &settings, ByuInput &in, plg::Streams str
                       static_cast<int>(polygon_lines));
     skip_part_records(in, header.parts);
     convert_vertices(in, header.vertices, settings.scale, streams.out);
-    convert_polygons(in, header.polygons, settings.double_sided, streams.out);
+    convert_polygons(in, header, settings.double_sided, streams.out);
 }
 
 } // namespace

@@ -52,18 +52,14 @@ class PolygonLines(CliTestCase):
             # polygon line, indices written
             ("3 1 2 3", [0, 1, 2]),
             ("0x3 0x1 0x2 0x3", [0, 1, 2]),
-            ("3 010 08 1", [7, -1, 7]),          # "08" reads 0, then 8
-            ("3 65537 -1 +2", [0, -2, 1]),       # low 16 bits; signs
-            ("1 -32768", [32767]),               # index table entries are 16 bits
-            ("4 1 2 3", [0, 1, 2, -1]),          # a missing index reads as 0
-            ("3 1 x 3", [0, -1, -1]),            # and so does every later one
+            ("3 010 2 1", [7, 1, 0]),            # octal
+            ("3 65537 +3 +2", [0, 2, 1]),        # low 16 bits; signs
             ("x 1 2 3", []),
             ("0", []),
             ("100 " + first_120, list(range(100))),
             ("120 " + first_120, list(range(100))),  # cut to the first 100
-            ("101", [-1] * 100),
-            ("65636 1 2", [0, 1] + [-1] * 98),   # 65636 is 100 in 16 bits
         ]
+        vertices = "0 0 0\n" * 120
         for line, indices in rows:
             for twins in (False, True):
                 with self.subTest(line=line[:30], twins=twins):
@@ -72,9 +68,27 @@ class PolygonLines(CliTestCase):
                     if twins:
                         back = " ".join(str(i) for i in [len(indices), *reversed(indices)])
                         written += f"0x15A8 {back}\n"
-                    result = self.run_tool(["-d"] if twins else [], shd("0 1", line))
-                    self.check(result, stdout=f"{HEAD}surf 0 {2 if twins else 1}\n{written}",
-                               stderr=b"", status=0)
+                    result = self.run_tool(["-d"] if twins else [],
+                                           shd("120 1", *["0 0 0"] * 120, line))
+                    self.check(result, stdout=f"{HEAD}surf 120 {2 if twins else 1}\n"
+                               + vertices + written, stderr=b"", status=0)
+
+    def test_index_that_names_no_vertex_stops_before_its_line(self):
+        missing = "polygon 1 lists fewer vertices than its vertex count"
+        rows = [  # polygon line, message
+            ("4 1 2 3", missing),
+            ("3 1 x 3", missing),        # a field that is no number ends the line's fields
+            ("101", missing),
+            # "08" reads 0, then 8.
+            ("3 010 08 1", "polygon 1 refers to vertex 0, which is not one of the 9 vertices"),
+            ("1 -32768", "polygon 1 refers to vertex -32768, which is not one of the 9 vertices"),
+            ("1 10", "polygon 1 refers to vertex 10, which is not one of the 9 vertices"),
+        ]
+        for line, message in rows:
+            with self.subTest(line=line):
+                result = self.run_tool(["-d"], shd("9 1", *["0 0 0"] * 9, line))
+                self.check(result, stdout=f"{HEAD}surf 9 2\n" + "0 0 0\n" * 9,
+                           stderr=f"brenlo: {message}\n", status=2)
 
 
 class HeaderCounts(CliTestCase):

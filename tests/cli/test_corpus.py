@@ -79,9 +79,13 @@ def welded(obj):
 class JointexOver:
     """Welds each PLG object made from a real file and checks the result."""
 
-    def check_welded(self, plg, expected):
+    def check_welded(self, plg, expected, objects=1):
         result = clitest.run("jointex", [], plg)
-        self.check(result, status=0, stderr=b"")
+        # jointex welds the first object and points out the next one.
+        next_line = 2 + len(expected["vertices"]) + len(expected["polygons"])
+        warning = ("" if objects == 1 else "Warning: only the first object was welded; "
+                   f"the input holds another from line {next_line} on\n")
+        self.check(result, status=0, stderr=warning)
         self.assertEqual(parse_plg(result.stdout), [welded(expected)])
 
 
@@ -112,7 +116,7 @@ class Scenes(CliTestCase, JointexOver):
                 self.assertTrue(all(o["counts"] == (len(o["vertices"]), len(o["polygons"]))
                                     for o in expected))
                 self.assertEqual(parse_plg(plg), without_counts(expected))
-                self.check_welded(plg, without_counts(expected)[0])
+                self.check_welded(plg, without_counts(expected)[0], len(expected))
 
     def check_tetrahedron(self, plg, expected):
         # The file announces 2 faces and lists 4. kestrio writes the counts as

@@ -62,8 +62,12 @@ CASES = [
      "a 2 1\n3 3 3\n4 4 4\n1 2 1,1\n", "a 2 1\n3 3 3\n4 4 4\n0x0001 2 1 0\n", "", 0),
     ("zero and negative vertex counts", [],
      "a 1 2\n0 0 0\n1 0 5\n1 -3 5\n", "a 1 2\n0 0 0\n0x0001 0\n0x0001 -3\n", "", 0),
-    ("only the first object is read", [],
-     "a 1 0\n0 0 0\nb 1 0\n9 9 9\n", "a 1 0\n0 0 0\n", "", 0),
+    # Only the first object is read; another one after it is pointed out.
+    ("a second object", [],
+     "a 1 0\n0 0 0\n# next\nb 1 0\n9 9 9\n", "a 1 0\n0 0 0\n",
+     "Warning: only the first object was welded; the input holds another from line 4 on\n", 0),
+    ("a line after the object that is no header", [],
+     "a 1 1\n0 0 0\n1 1 0\n1 1 0\n", "a 1 1\n0 0 0\n0x0001 1 0\n", "", 0),
     ("header counts keep their low 16 bits", [],
      "a 65537 0\n1 1 1\n", "a 1 0\n1 1 1\n", "", 0),
     # Index out of range: the line is not written, what came before stays.
@@ -81,7 +85,12 @@ CASES = [
     # No table for no vertices.
     ("vertex count 0", [], "a 0 0\n", "", "Could not allocate memory for 0 vertices!\n", 2),
     ("vertex count negative", [], "a -5 0\n", "", "Could not allocate memory for -5 vertices!\n", 2),
-    ("header without counts", [], "lonely\n", "", "Could not allocate memory for 0 vertices!\n", 2),
+    # A header without a name and both counts would drop polygons without a word.
+    ("header without counts", [], "# c\nlonely\n", "",
+     "The header on line 2 does not give a name and two counts\n", 6),
+    ("header without the polygon count", [], "name 3\n0 0 0\n1 1 1\n2 2 2\n0x11 3 0 1 2\n", "",
+     "The header on line 1 does not give a name and two counts\n", 6),
+    ("header of blanks", [], "   \n", "", "The header on line 1 does not give a name and two counts\n", 6),
     # A kept vertex that no 32-bit integer can hold: nothing is written.
     ("coordinate too large", [],
      "a 2 0\n0 0 0\n0 3e9 0\n", "", "Coordinate 3e+09 of kept vertex 1 does not fit a 32-bit integer\n", 5),

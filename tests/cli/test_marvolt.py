@@ -194,8 +194,8 @@ class Geometry(CliTestCase):
             ("2\t1\t9\t1 0 0\t0 1 0\t3 1 2 2 ", "counter-clockwise",
              "c 2 1\n10 0 0\n0 10 0\n1 3 1 1 0\n"),
             # Counts, vertex counts and indices keep their low 16 bits.
-            ("65537 65537 0\n1 0 0\n65539 65537 2 65536\n", "clockwise", "c 1 1\n10 0 0\n1 3 0 1 -1\n"),
-            ("1 1 0\n1 0 0\n1 -32768\n", "clockwise", "c 1 1\n10 0 0\n1 1 32767\n"),
+            ("65538 65537 0\n1 0 0\n2 0 0\n65539 65537 2 65538\n", "clockwise",
+             "c 2 1\n5 0 0\n10 0 0\n1 3 0 1 1\n"),
         ]
         for geom, order, plg in rows:
             with self.subTest(geom=geom):
@@ -224,11 +224,17 @@ class Geometry(CliTestCase):
              STEPS + "Too many vertices in poly 2 in file 'c.geom'\n"),
             ("1 1 0\n1 0 0\n65636\n", STEPS + "Too many vertices in poly 1 in file 'c.geom'\n"),
         ]
+        rows += [(geom, STEPS + f"Vertex index {index} out of range in poly {poly} in file 'c.geom'\n")
+                 for geom, index, poly in [
+                     ("2 2 0\n1 1 1\n2 2 2\n2 1 2\n3 1 2 3\n", 3, 2),
+                     ("1 1 0\n1 1 1\n1 0\n", 0, 1),
+                     ("1 1 0\n1 0 0\n1 -32768\n", -32768, 1),
+                 ]]
         bad_number = "Unexpected end or bad number in geometry file 'c.geom'\n"
         rows += [(geom, steps + bad_number) for geom, steps in [
             ("2 0 0\n1 1 1\n1 1\n", "Scanning vertices...\n"),
             ("1 0 0\n1 one 1\n", "Scanning vertices...\n"),
-            ("1 1 0\n1 1 1\n3 1 2\n", STEPS),
+            ("1 1 0\n1 1 1\n3 1 1\n", STEPS),
             ("1 1 0\n1 1 1\n3 1 x 2\n", STEPS),
             ("1 2 0\n1 1 1\n1 1\n", STEPS),
             ("1 1 0\n1 1 1\nthree 1 1 1\n", STEPS),

@@ -59,14 +59,11 @@ class PolygonLines(CliTestCase):
             ("3 -1 1 2 3", 3, ["0x1FA8 3 0 1 2"]),
             ("3 0x1F 1 2 3", 3, ["0x1FA8 3 0 1 2"]),
             ("0x3 1 0x1 0x2 0x3", 3, ["0x11A8 3 0 1 2"]),
-            ("3 1 010 08 1", 3, ["0x11A8 3 7 -1 7"]),      # "08" reads 0, then 8
-            ("3 1 65537 -1 +2", 3, ["0x11A8 3 0 -2 1"]),  # low 16 bits; signs
+            ("3 1 010 2 1", 3, ["0x11A8 3 7 1 0"]),       # octal
+            ("3 08 1 2", 3, ["0x10A8 3 7 0 1"]),          # "08" reads 0, then 8
+            ("3 1 65537 +3 +2", 3, ["0x11A8 3 0 2 1"]),   # low 16 bits; signs
             ("65539 1 1 2 3", 3, ["0x11A8 3 0 1 2"]),
-            ("4 1 1 2 3", 4, ["0x11A8 4 0 1 2 -1"]),      # a missing index reads as 0
-            ("3 1 1 x 3", 3, ["0x11A8 3 0 -1 -1"]),       # and so does every later one
-            ("3 x 1 2 3", 3, ["0x10A8 3 -1 -1 -1"]),
             ("0x10003 1 1 2 3", 3, ["0x11A8 3 0 1 2"]),
-            ("1 1 -32768", 3, ["0x11A8 1 32767"]),       # index table entries are 16 bits
             ("0 5", 3, ["0x15A8 0"]),
             ("5 1 1 2 3 4 5", 2, ["0x11A8 5 0 1 2 3 4"]),  # longer than the maximum: whole
         ]
@@ -77,9 +74,27 @@ class PolygonLines(CliTestCase):
                     if sides == 2:
                         code, n, *indices = written[0].split(" ")
                         expected.append(" ".join([code, n, *reversed(indices)]))
-                    result = self.run_tool([], srf(f"0 0 1 {max_size} {sides}", line))
-                    self.check(result, stdout=HEAD + f"surf 0 {sides}\n" +
+                    result = self.run_tool([], srf(f"0 9 1 {max_size} {sides}",
+                                                   *["0 0 0"] * 9, line))
+                    self.check(result, stdout=HEAD + f"surf 9 {sides}\n" + "0 0 0\n" * 9 +
                                "".join(w + "\n" for w in expected), stderr=b"", status=0)
+
+    def test_index_that_names_no_vertex_stops_before_its_line(self):
+        missing = "polygon 2 lists fewer vertices than its vertex count"
+        rows = [  # second polygon line, message
+            ("4 1 1 2 3", missing),
+            ("3 1 1 x 3", missing),   # a field that is no number ends the line's fields
+            ("3 x 1 2 3", missing),
+            ("3 1 0 1 2", "polygon 2 refers to vertex 0, which is not one of the 9 vertices"),
+            ("1 1 10", "polygon 2 refers to vertex 10, which is not one of the 9 vertices"),
+            ("2 1 1 -1", "polygon 2 refers to vertex -1, which is not one of the 9 vertices"),
+            ("1 1 -32768", "polygon 2 refers to vertex -32768, which is not one of the 9 vertices"),
+        ]
+        for line, message in rows:
+            with self.subTest(line=line):
+                result = self.run_tool([], srf("0 9 2 4 2", *["0 0 0"] * 9, "1 1 9", line))
+                self.check(result, stdout=HEAD + "surf 9 4\n" + "0 0 0\n" * 9 +
+                           "0x11A8 1 8\n0x11A8 1 8\n", stderr=f"tuvara: {message}\n", status=2)
 
     def test_reversed_twin_follows_each_polygon(self):
         text = srf("0 4 2 4 2", "0 0 0", "1 0 0", "1 1 0", "0 1 0", "4 3 1 2 3 4", "3 9 4 3 1")

@@ -89,25 +89,38 @@ class Conversion(CliTestCase):
     def test_connectivity(self):
         rows = [  # polygons as the input lists them, polygon lines written
             ([[-5]], "1 1 4\n"),
-            ([[0, -1]], "1 2 0 -1\n"),
             ([[1, 2, 3, -4], [4, 3, -2]], "1 4 3 2 1 0\n2 3 1 2 3\n"),
             ([[2, 1, 1, -2]], "1 4 1 0 0 1\n"),       # degenerate, as some files have
-            ([[-32768]], "1 1 32767\n"),               # index kept to 16 bits
+            ([[-65636]], "1 1 99\n"),                  # a vertex number keeps 16 bits
             ([list(range(1, 101)), [-7]],
              "1 100 " + " ".join(str(i) for i in range(99, -1, -1)) + "\n2 1 6\n"),
             ([list(range(1, 100)) + [-100]],
              "1 100 " + " ".join(str(i) for i in range(99, -1, -1)) + "\n"),
         ]
-        vertex = [("0", "0", "0")]
+        vertices = [("0", "0", "0")] * 100
         for polygons, lines in rows:
             with self.subTest(polygons=polygons):
-                result = self.run_tool([], byu(vertex, polygons))
-                self.check(result, stdout=f"byuinput 1 {len(polygons)}\n0 0 0\n" + lines,
-                           status=0)
+                result = self.run_tool([], byu(vertices, polygons))
+                self.check(result, stdout=f"byuinput 100 {len(polygons)}\n" + "0 0 0\n" * 100
+                           + lines, status=0)
+
+    def test_vertex_number_that_names_no_vertex(self):
+        rows = [  # polygons, lines written before the failure, the vertex number in the message
+            ([[0, -1]], "", 0),
+            ([[1, -2], [3, -4]], "1 2 1 0\n", 4),
+            ([[1, 2, -32768]], "", -32768),
+        ]
+        for polygons, written, number in rows:
+            with self.subTest(polygons=polygons):
+                result = self.run_tool([], byu([("0", "0", "0")] * 3, polygons))
+                self.check(result, status=3,
+                           stdout=f"byuinput 3 {len(polygons)}\n" + "0 0 0\n" * 3 + written,
+                           stderr=f"wickam: polygon {len(written.splitlines()) + 1} refers to "
+                                  f"vertex {number}, which is not one of the 3 vertices\n")
 
     def test_double_sided_writes_the_input_order_second(self):
-        result = self.run_tool(["-d"], byu([("0", "0", "0")], [[1, 2, 3, -4], [-5]]))
-        self.check(result, stdout="byuinput 1 4\n0 0 0\n"
+        result = self.run_tool(["-d"], byu([("0", "0", "0")] * 5, [[1, 2, 3, -4], [-5]]))
+        self.check(result, stdout="byuinput 5 4\n" + "0 0 0\n" * 5 +
                    "1 4 3 2 1 0\n2 4 0 1 2 3\n3 1 4\n4 1 4\n", status=0)
 
     def test_codes_cycle_through_1_to_15(self):
