@@ -82,13 +82,17 @@ class OutputsThatAreNotRegularFiles(unittest.TestCase):
                 self.assertTrue(stat.S_ISFIFO(os.lstat(folder / plg).st_mode))
                 self.assertEqual(temporaries(folder), [])
 
+    @unittest.skipUnless(os.geteuid() == 0, "needs root to make a device")
     def test_link_to_a_device_is_written_through(self):
+        # A null device of the test's own, so that a fault cannot replace /dev/null.
         folder = scratch(self, {"c.geom": SMALL["marvolt"]})
-        (folder / "c.plg").symlink_to(os.devnull)
+        os.mknod(folder / "null", 0o666 | stat.S_IFCHR, os.makedev(1, 3))
+        (folder / "c.plg").symlink_to("null")
         status, _, _ = run_in_folder(folder, "marvolt", ["c"])
         self.assertEqual(status, 0)
         self.assertTrue((folder / "c.plg").is_symlink())
-        self.assertTrue(stat.S_ISCHR(os.stat(os.devnull).st_mode))
+        self.assertTrue(stat.S_ISCHR(os.lstat(folder / "null").st_mode))
+        self.assertEqual(temporaries(folder), [])
 
     def test_link_to_no_file_yet_creates_the_file(self):
         rows = [  # geometry, status, what the link names afterwards
