@@ -6,6 +6,8 @@
 #include "plg/replacing_file.hpp"
 #include "plg/signal_cleanup.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -38,13 +40,15 @@ void convert_scene(const std::string &base_name, float scale, plg::TextWriter &o
     const std::string scene_name = base_name + ".asc";
     const std::string plg_name = base_name + ".plg";
     materials.load_material_database();
+    errno = 0;
     auto scene = plg::FileSource::open(scene_name);
+    if (!scene)
+        fail(status_open_failed, "Could not open file(s): " + scene_name + ": " +
+                                     std::strerror(errno != 0 ? errno : EISDIR) + '\n');
     std::string error;
-    std::unique_ptr<plg::ReplacingFile> plg_file;
-    if (scene)
-        plg_file = plg::ReplacingFile::create(plg_name, error);
-    if (!scene || !plg_file)
-        fail(status_open_failed, "Could not open file(s)");
+    std::unique_ptr<plg::ReplacingFile> plg_file = plg::ReplacingFile::create(plg_name, error);
+    if (!plg_file)
+        fail(status_open_failed, "Could not open file(s): " + plg_name + ": " + error + '\n');
     plg::TextReader scene_reader(*scene);
     convert_scene_lines(scene_reader, scene_name, plg_file->writer(), out, materials, scale);
     plg::stop_if_signal_held();
@@ -76,6 +80,15 @@ void convert_keeping_answers(const std::string &base_name, float scale, plg::Tex
         fail(status_failed, save_failure_message);
 }
 
+// The console's last line always ends, so that the shell's prompt starts on a
+// line of its own: after the failure's message, or after what was printed.
+void end_console_line(plg::RunFailure &failure, const plg::TextWriter &out) {
+    const bool message_ends_line =
+        failure.message.empty() ? out.at_line_start() : failure.message.ends_with('\n');
+    if (failure.stream == plg::RunFailure::output && !message_ends_line)
+        failure.message += '\n';
+}
+
 } // namespace
 
 void run_kestrio(const plg::Arguments &args, plg::Streams streams, Console &console) {
@@ -89,7 +102,14 @@ void run_kestrio(const plg::Arguments &args, plg::Streams streams, Console &cons
     // A Ctrl-C is held until the answers given are saved.
     const plg::SignalHold hold;
     MaterialDatabase materials(material_database_file, streams.out, console);
-    convert_keeping_answers(base_name_of(args[0]), scale, streams.out, materials);
+    try {
+        convert_keeping_answers(base_name_of(args[0]), scale, streams.out, materials);
+    } catch (plg::RunFailure &failure) {
+        end_console_line(failure, streams.out);
+        throw;
+    }
+    if (!streams.out.at_line_start())
+        streams.out << '\n';
 }
 
 void run_kestrio(const plg::Arguments &args, plg::Streams streams) {

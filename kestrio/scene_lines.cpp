@@ -57,11 +57,27 @@ std::string_view colon_field(std::string_view line, int index) {
     }
 }
 
+namespace {
+
+std::string_view without_blanks_around(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+} // namespace
+
 std::string_view object_name_of(std::string_view line) {
     std::string_view name = colon_field(line, 1);
-    // Scenes write one blank after the colon; anything else belongs to the name.
-    if (!name.empty() && plg::is_space(static_cast<unsigned char>(name.front())))
-        name.remove_prefix(1);
+    const std::size_t first = name.find_first_not_of(" \t");
+    return first == std::string_view::npos ? std::string_view{} : name.substr(first);
+}
+
+std::string_view material_of(std::string_view line) {
+    std::string_view name = without_blanks_around(line.substr(line.find(':') + 1));
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+        name = name.substr(1, name.size() - 2);
     return name;
 }
 
@@ -74,8 +90,11 @@ SceneVertex vertex_of(std::string_view line) {
 }
 
 SceneFace face_of(std::string_view line) {
-    return {integer_at(after_label(line, "A:")), integer_at(after_label(line, "B:")),
-            integer_at(after_label(line, "C:")), after_label(line, "Mtl:")};
+    SceneFace face{integer_at(after_label(line, "A:")), integer_at(after_label(line, "B:")),
+                   integer_at(after_label(line, "C:")), std::nullopt};
+    if (line.find("Mtl:") != std::string_view::npos)
+        face.material = after_label(line, "Mtl:");
+    return face;
 }
 
 } // namespace kestrio

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,13 @@ void make_material_name(std::string_view text, std::string &name);
 // start none. Empty when the line has fewer fields.
 std::string_view colon_field(std::string_view line, int index);
 
-// The name of a "Named object:" line: its second field, less one white-space
-// character directly after the colon.
+// The name of a "Named object:" line: its second field, less the blanks
+// directly after the colon.
 std::string_view object_name_of(std::string_view line);
+
+// The material of a "Material:" line: the text after the colon without the
+// blanks around it, and without one pair of double quotes around it.
+std::string_view material_of(std::string_view line);
 
 struct MeshCounts {
     std::int16_t vertices;
@@ -39,8 +44,8 @@ SceneVertex vertex_of(std::string_view line);
 
 struct SceneFace {
     std::int16_t a, b, c;
-    // Everything after the first "Mtl:", as it stands.
-    std::string_view material;
+    // Everything after the first "Mtl:", as it stands; empty when the line has no "Mtl:".
+    std::optional<std::string_view> material;
 };
 // The indices after the first "A:", "B:" and "C:" of a face line, and its material.
 SceneFace face_of(std::string_view line);

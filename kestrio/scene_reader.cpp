@@ -2,12 +2,15 @@
 
 #include "kestrio/kestrio.hpp"
 #include "kestrio/letter_case.hpp"
+#include "kestrio/mesh_object.hpp"
 #include "kestrio/scene_lines.hpp"
 #include "plg/coordinates.hpp"
 #include "plg/plg_writer.hpp"
 #include "plg/run_failure.hpp"
 #include "plg/signal_cleanup.hpp"
 
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace kestrio {
@@ -37,10 +40,17 @@ class SceneLineReader {
     long line_number_ = 0;
 };
 
-// Lights and cameras: lines that carry nothing for the PLG file.
+// Lights, cameras and texture mapping: lines that carry nothing for the PLG file.
 constexpr std::string_view passed_over_keywords[] = {
-    "Camera (",     "Position:",     "Target:",       "Direct light",
-    "Light color:", "Spotlight to:", "Falloff size:", "Bank angle:"};
+    "Camera (",      "Position:",     "Target:",     "Direct light", "Light color:",
+    "Spotlight to:", "Falloff size:", "Bank angle:", "Near",         "Mapped"};
+
+// A PLG count is a signed 16-bit number.
+constexpr int max_lines_of_object = 32767;
+
+[[noreturn]] void fail(std::string message) {
+    throw plg::RunFailure{status_failed, std::move(message), plg::RunFailure::output};
+}
 
 class SceneConverter {
   public:
@@ -54,9 +64,12 @@ class SceneConverter {
             if (pending_)
                 pending_ = false;
             else if (!reader_.read_scene_line(line_))
-                return;
+                break;
             dispatch();
         }
+        finish_mesh();
+        if (!any_mesh_)
+            fail("\nNo triangle mesh (no \"Tri-mesh\" line) in " + scene_name_ + '\n');
     }
 
   private:
@@ -90,42 +103,99 @@ class SceneConverter {
     }
 
     void tri_mesh() {
-        MeshCounts counts = mesh_counts_of(line_);
-        plg::write_header(plg_, object_name_, counts.vertices, counts.polygons);
+        finish_mesh();
+        mesh_ = std::make_unique<MeshObject>(object_name_, mesh_counts_of(line_));
+        any_mesh_ = true;
+    }
+
+    // The mesh's lines go to the PLG file under a header line with their own
+    // counts; counts that differ from the announced ones are pointed out.
+    void finish_mesh() {
+        if (!mesh_)
+            return;
+        if (!mesh_->matches_announced_counts())
+            messages_ << "\nWarning: object " << mesh_->name() << " announces "
+                      << mesh_->announced().vertices << " vertices and "
+                      << mesh_->announced().polygons << " faces, and holds " << mesh_->vertices()
+                      << " vertices and " << mesh_->faces() << " faces";
+        mesh_->write(plg_);
+        mesh_.reset();
+    }
+
+    // A vertex or face line before any "Tri-mesh" line belongs to no mesh.
+    bool in_a_mesh(const char *what) {
+        if (mesh_)
+            return true;
+        messages_ << "\nWarning: the " << what << " line " << reader_.line_number() << " of "
+                  << scene_name_ << " belongs to no mesh and is passed over";
+        return false;
+    }
+
+    void require_room(int lines, const char *what) {
+        if (lines >= max_lines_of_object)
+            fail("\nObject " + mesh_->name() + " has more than " +
+                 std::to_string(max_lines_of_object) + " " + what +
+                 ", more than a PLG object can hold\n");
     }
 
     void vertex() {
-        SceneVertex v = vertex_of(line_);
+        if (!in_a_mesh("vertex"))
+            return;
+        require_room(mesh_->vertices(), "vertices");
+        const SceneVertex v = vertex_of(line_);
         try {
-            std::int32_t x = plg::scale_toward_zero(v.x, scale_);
-            std::int32_t y = plg::scale_toward_zero(v.y, scale_);
-            std::int32_t z = plg::scale_toward_zero(v.z, scale_);
-            plg::write_vertex(plg_, x, z, y);
+            const std::int32_t x = plg::scale_toward_zero(v.x, scale_);
+            const std::int32_t y = plg::scale_toward_zero(v.y, scale_);
+            const std::int32_t z = plg::scale_toward_zero(v.z, scale_);
+            mesh_->add_vertex(x, z, y);
         } catch (const plg::CoordinateRangeError &) {
-            throw plg::RunFailure{status_failed,
-                                  "\nCoordinate out of range in line " +
-                                      std::to_string(reader_.line_number()) + " of " + scene_name_ +
-                                      '\n',
-                                  plg::RunFailure::output};
+            fail("\nCoordinate out of range in line " + std::to_string(reader_.line_number()) +
+                 " of " + scene_name_ + '\n');
         }
     }
 
     void face() {
-        SceneFace f = face_of(line_);
-        make_material_name(f.material, material_);
-        const std::uint16_t code = materials_.material_surface_code(material_);
-        const std::int16_t indices[] = {f.a, f.b, f.c};
-        plg::write_polygon(plg_, plg::CodeForm::decimal, code, indices);
-        look_ahead_for_smoothing();
+        if (!in_a_mesh("face")) {
+            read_lines_of_face();
+            return;
+        }
+        require_room(mesh_->faces(), "faces");
+        const long line_number = reader_.line_number();
+        const SceneFace f = face_of(line_);
+        // The material on the face line wins over the one on a line of its own.
+        std::optional<std::string> material;
+        if (f.material)
+            material = std::string(*f.material);
+        const std::optional<std::string> material_line = read_lines_of_face();
+        if (!material)
+            material = material_line;
+        for (std::int16_t index : {f.a, f.b, f.c})
+            if (!plg::names_a_vertex(index, mesh_->vertices()))
+                fail("\nFace " + std::to_string(mesh_->faces()) + " of object " + mesh_->name() +
+                     " refers to vertex " + std::to_string(index) + ", which is not one of its " +
+                     std::to_string(mesh_->vertices()) + " vertices, in line " +
+                     std::to_string(line_number) + " of " + scene_name_ + '\n');
+        make_material_name(material.value_or(""), material_);
+        mesh_->add_face(materials_.material_surface_code(material_), f.a, f.b, f.c);
     }
 
-    // A "Smooth" line that follows a face belongs to it and is dropped; any
-    // other line is kept for the main loop.
-    void look_ahead_for_smoothing() {
-        if (!reader_.read_scene_line(line_))
-            return;
-        if (!line_starts_with(line_, "Smooth"))
-            pending_ = true;
+    // The lines that belong to the face line before it: its "Material:" line
+    // and its "Smooth" line, in either order, each at most once. Returns the
+    // material named there. Any other line is kept for the main loop.
+    std::optional<std::string> read_lines_of_face() {
+        std::optional<std::string> material;
+        bool smoothing = false;
+        while (reader_.read_scene_line(line_)) {
+            if (!material && line_starts_with(line_, "Material:"))
+                material = std::string(material_of(line_));
+            else if (!smoothing && line_starts_with(line_, "Smooth"))
+                smoothing = true;
+            else {
+                pending_ = true;
+                break;
+            }
+        }
+        return material;
     }
 
     void unrecognized() {
@@ -144,6 +214,8 @@ class SceneConverter {
     std::string line_;
     std::string object_name_;
     std::string material_;
+    std::unique_ptr<MeshObject> mesh_;
+    bool any_mesh_ = false;
     bool pending_ = false;
 };
 

@@ -22,6 +22,8 @@ bool FdSink::write(const char *data, std::size_t n) {
 }
 
 void TextWriter::append_raw(const char *data, std::size_t n) {
+    if (n > 0)
+        at_line_start_ = data[n - 1] == '\n';
     buf_.append(data, n);
     if (buf_.size() >= buffer_size)
         flush();

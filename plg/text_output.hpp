@@ -65,6 +65,8 @@ class TextWriter {
         failed_ = true;
     }
     bool failed() const { return failed_; }
+    // True when nothing was written yet or the last thing written ended a line.
+    bool at_line_start() const { return at_line_start_; }
     // The errno of the first failed write, 0 if none failed.
     int error_number() const { return error_number_; }
 
@@ -78,6 +80,7 @@ class TextWriter {
     bool flush_each_write_;
     bool failed_ = false;
     int error_number_ = 0;
+    bool at_line_start_ = true;
 };
 
 } // namespace plg

@@ -16,11 +16,8 @@ import struct
 import clitest
 from clitest import CliTestCase, crlf, parse_plg
 
-# Every face of the real scenes uses NO_MATERIAL: none has "Mtl:" on its face
-# line (their materials stand on separate "Material:" lines, which kestrio
-# does not read), so this database keeps kestrio from asking anything.
-NO_MATERIAL_CODE = 4552
-DATABASE = crlf(f"NO_MATERIAL {NO_MATERIAL_CODE}\n")
+# A face without a material line uses NO_MATERIAL.
+NO_MATERIAL = "NO_MATERIAL"
 
 
 def single(value):
@@ -34,14 +31,16 @@ def truncated(value, scale=10.0):
 
 
 MESH = re.compile(r"Tri-mesh, Vertices:\s*(\d+)\s+Faces:\s*(\d+)", re.I)
-NAMED = re.compile(r"Named object: ?(.*)", re.I)
+NAMED = re.compile(r"Named object: *(.*)", re.I)
 VERTEX = re.compile(r"Vertex\s+\d+:\s*X:\s*(\S+)\s+Y:\s*(\S+)\s+Z:\s*(\S+)")
 FACE = re.compile(r"Face\s+\d+:\s*A:\s*(\d+)\s+B:\s*(\d+)\s+C:\s*(\d+)")
+MATERIAL = re.compile(r'Material:"(.*)"')
 
 
 def scene_objects(text):
     """The meshes of a scene: name, announced counts, vertices (X, Z, Y scaled)
-    and faces, from the lines that begin with their keyword."""
+    and faces with their material names, from the lines that begin with their
+    keyword; a face's material line follows it."""
     objects, name = [], ""
     for line in text.splitlines():
         if m := NAMED.match(line):
@@ -53,12 +52,24 @@ def scene_objects(text):
             x, y, z = (truncated(v) for v in m.groups())
             objects[-1]["vertices"].append((x, z, y))
         elif m := FACE.match(line):
-            objects[-1]["polygons"].append((NO_MATERIAL_CODE, [int(i) for i in m.groups()]))
+            objects[-1]["polygons"].append((NO_MATERIAL, [int(i) for i in m.groups()]))
+        elif m := MATERIAL.match(line):
+            objects[-1]["polygons"][-1] = (m.group(1), objects[-1]["polygons"][-1][1])
     return objects
 
 
-def without_counts(objects):
-    return [{k: o[k] for k in ("name", "vertices", "polygons")} for o in objects]
+def materials_in_order(objects):
+    names = []
+    for o in objects:
+        for material, _ in o["polygons"]:
+            if material not in names:
+                names.append(material)
+    return names
+
+
+def with_codes(objects, codes):
+    return [{"name": o["name"], "vertices": o["vertices"],
+             "polygons": [(codes[m], indices) for m, indices in o["polygons"]]} for o in objects]
 
 
 def welded(obj):
@@ -99,42 +110,32 @@ class Scenes(CliTestCase, JointexOver):
         for path in files:
             with self.subTest(scene=path.name):
                 data = path.read_bytes()
-                result = self.run_tool([path.stem], files={path.name: data,
-                                                           "material.def": DATABASE})
-                self.check(result, status=0, stderr=b"", files={"material.def": DATABASE})
-                self.assertNotIn(b"Fixed/Cosine/Metal/Glass", result.stdout)
-                # Only the material and smoothing lines are not understood.
-                words = re.findall(rb"Unrecognized token in 3DS File\r\n'([^']*)'", result.stdout)
-                self.assertTrue(all(w.split(b":")[0] in (b"Material", b"Smoothing")
-                                    for w in words), set(words))
-                plg = result.files[path.stem + ".plg"]
                 expected = scene_objects(data.decode("latin-1"))
-                if path.stem == "imagendigital_tetrahed":
-                    self.check_tetrahedron(plg, expected)
-                    continue
-                # Every other real scene announces the counts it holds.
-                self.assertTrue(all(o["counts"] == (len(o["vertices"]), len(o["polygons"]))
-                                    for o in expected))
-                self.assertEqual(parse_plg(plg), without_counts(expected))
-                self.check_welded(plg, without_counts(expected)[0], len(expected))
-
-    def check_tetrahedron(self, plg, expected):
-        # The file announces 2 faces and lists 4. kestrio writes the counts as
-        # read and every face line it finds, so the object is malformed: a
-        # reader that trusts the counts takes the last two faces for a header.
-        tetrahedron, = expected
-        self.assertEqual(tetrahedron["counts"], (4, 2))
-        self.assertEqual(len(tetrahedron["polygons"]), 4)
-        lines = plg.split(b"\r\n")
-        self.assertEqual(lines[0], b'"Tetrahed" 4 2')
-        self.assertEqual(lines[5:], [b"4552 3 0 1 2", b"4552 3 0 1 3", b"4552 3 1 2 3",
-                                     b"4552 3 0 2 3", b""])
-        with self.assertRaisesRegex(clitest.PlgError, "does not have three fields"):
-            parse_plg(plg)
-        # jointex trusts the counts: it welds the object as announced.
-        announced = dict(without_counts(expected)[0])
-        announced["polygons"] = announced["polygons"][:2]
-        self.check_welded(plg, announced)
+                # Each material is asked for once, in the order of its first face.
+                materials = materials_in_order(expected)
+                codes = {m: 100 + k for k, m in enumerate(materials)}
+                answers = "".join(f"f\n{codes[m]}\n" for m in materials).encode()
+                result = self.run_tool([path.stem], answers, files={path.name: data})
+                self.check(result, status=0, stderr=b"", files={"material.def": "".join(
+                    f"{m} {codes[m]}\n" for m in materials)})
+                asked = re.findall(rb"\r\nMaterial (\S*) Fixed/Cosine/Metal/Glass: ", result.stdout)
+                self.assertEqual(asked, [m.encode() for m in materials])
+                self.assertNotIn(b"Unrecognized token", result.stdout)
+                self.assertTrue(result.stdout.endswith(b"\r\n"))
+                # The header gives the counts of the lines that follow; where the
+                # scene announced others (the tetrahedron), a warning says so.
+                wrong = [o for o in expected if o["counts"] != (len(o["vertices"]), len(o["polygons"]))]
+                self.assertEqual([o["name"] for o in wrong],
+                                 ['"Tetrahed"'] if path.stem == "imagendigital_tetrahed" else [])
+                for o in wrong:
+                    self.assertIn(crlf(f"\nWarning: object {o['name']} announces {o['counts'][0]} "
+                                       f"vertices and {o['counts'][1]} faces, and holds "
+                                       f"{len(o['vertices'])} vertices and {len(o['polygons'])} "
+                                       "faces"), result.stdout)
+                plg = result.files[path.stem + ".plg"]
+                objects = with_codes(expected, codes)
+                self.assertEqual(parse_plg(plg), objects)
+                self.check_welded(plg, objects[0], len(objects))
 
 
 def numbers(text):

@@ -227,7 +227,7 @@ class OutputFiles(unittest.TestCase):
         rows = [
             # tool, arguments, files, status, standard output
             ("kestrio", ["box"], {**self.KESTRIO_FILES, "box.plg/x": b""}, 255,
-             "Could not open file(s)"),
+             "Could not open file(s): box.plg: Is a directory\n"),
             ("marvolt", ["c"], {**self.MARVOLT_FILES, "c.plg/x": b""}, 1,
              "Processing OFF file 'c'...\nCould not create PLG output file 'c.plg'\n"),
             ("marvolt", ["f/c"], {"f": b"a file, not a folder\n"}, 1,
@@ -243,7 +243,8 @@ class OutputFiles(unittest.TestCase):
     @unittest.skipIf(UNPRIVILEGED is None, NO_UNPRIVILEGED)
     def test_folder_that_cannot_be_written(self):
         rows = [
-            ("kestrio", ["box"], self.KESTRIO_FILES, 255, "Could not open file(s)"),
+            ("kestrio", ["box"], self.KESTRIO_FILES, 255,
+             "Could not open file(s): box.plg: Permission denied\n"),
             ("marvolt", ["c"], self.MARVOLT_FILES, 1,
              "Processing OFF file 'c'...\nCould not create PLG output file 'c.plg'\n"),
         ]
@@ -418,15 +419,19 @@ class MissingEmptyAndUnreadableInputs(CliTestCase):
     }
 
     def test_files(self):
-        open_failed = "Could not open file(s)"
+        def open_failed(reason):
+            return f"Could not open file(s): box.asc: {reason}\n"
         no_geometry = marvolt_failed("Could not open geometry file 'c.geom'\n")
         with_steps = marvolt_done().replace("File 'c.aoff' not found; using defaults...\n",
                                             "Reading 'c.aoff'...\n")
         rows = [
             # tool, files (None: the name is a folder), status, standard output, PLG file
-            ("kestrio", {"material.def": KNOWN}, 255, open_failed, None),
-            ("kestrio", {"material.def": KNOWN, "box.asc": b""}, 0, "", b""),
-            ("kestrio", {"material.def": KNOWN, "box.asc": None}, 255, open_failed, None),
+            ("kestrio", {"material.def": KNOWN}, 255, open_failed("No such file or directory"), None),
+            # An empty scene holds no triangle mesh: no PLG file is written.
+            ("kestrio", {"material.def": KNOWN, "box.asc": b""}, 1,
+             '\nNo triangle mesh (no "Tri-mesh" line) in box.asc\n', None),
+            ("kestrio", {"material.def": KNOWN, "box.asc": None}, 255, open_failed("Is a directory"),
+             None),
             ("marvolt", {}, 1, no_geometry, None),
             ("marvolt", {"c.geom": b""}, 1,
              marvolt_failed("Syntax error in line 1 of file 'c.geom'\n"), None),
@@ -456,7 +461,7 @@ class MissingEmptyAndUnreadableInputs(CliTestCase):
     def test_files_without_read_permission(self):
         rows = [
             ("kestrio", "box.asc", {"box.asc": SMALL["kestrio"], "material.def": KNOWN}, 255,
-             "Could not open file(s)"),
+             "Could not open file(s): box.asc: Permission denied\n"),
             # A database that cannot be read is taken as none; it cannot be replaced either.
             ("kestrio", "material.def", {"box.asc": SMALL["kestrio"], "material.def": KNOWN}, 1,
              "\nNo material database exist - new created!" + '\nProcesssing: "Box"...'
@@ -513,7 +518,7 @@ HOSTILE = {
         # kestrio keeps a NUL as a character of the line; numbers end at it.
         row("kestrio", crlf('Named object: "B\0x"\nTri-mesh, Vertices: 1 Faces: 0\n'
                             "Vertex 0: X: 1 Y: 2\0 Z: 3\n"),
-            0, '"B\0x" 1 0\n10 30 20\n', '\nProcesssing: "B\0x"...'),
+            0, '"B\0x" 1 0\n10 30 20\n', '\nProcesssing: "B\0x"...\n'),
         row("marvolt", b"1 1 0\n1\0 1 1\n1 1\n", 1, None,
             marvolt_failed("Unexpected end or bad number in geometry file 'c.geom'\n",
                            "Scanning vertices...\n")),
@@ -529,7 +534,7 @@ HOSTILE = {
     "a 1 MB line": [
         row("kestrio", crlf('Named object: "' + "N" * MB + '"\nTri-mesh, Vertices: 1 Faces: 0\n'
                             "Vertex 0: X: 1 Y: 2" + " " * MB + "Z: 3\n"),
-            0, '"' + "N" * MB + '" 1 0\n10 30 20\n', '\nProcesssing: "' + "N" * MB + '"...'),
+            0, '"' + "N" * MB + '" 1 0\n10 30 20\n', '\nProcesssing: "' + "N" * MB + '"...\n'),
         row("marvolt", b"1 1 0\n1" + b" " * MB + b"1 1\n1 1\n", 0, "c 1 1\n10 10 10\n1 1 0\n",
             marvolt_done()),
         row("jointex", b"#" + b"c" * MB + b"\nn" + b"n" * MB + b" 1 0\n1" + b" " * MB + b"2 3\n",
@@ -559,9 +564,14 @@ HOSTILE = {
     ],
     "numbers outside 16 and 32 bits": [
         # Counts and indices keep their low 16 bits where the tool says so.
-        row("kestrio", crlf("Tri-mesh, Vertices: 70000 Faces: 4294967297\n"
-                            "Face 0: A:4294967296 B:-4294967297 C:" + HUGE.decode() + "\n"),
-            0, " 4464 1\n2 3 0 -1 -1\n", ""),
+        row("kestrio", crlf("Tri-mesh, Vertices: 70000 Faces: 4294967297\nVertex 0: X: 1 Y: 2 Z: 3\n"
+                            "Face 0: A:4294967296 B:-4294967296 C:65536\n"),
+            0, " 1 1\n10 30 20\n2 3 0 0 0\n", "\nWarning: object  announces 4464 vertices and 1 "
+            "faces, and holds 1 vertices and 1 faces\n"),
+        row("kestrio", crlf("Tri-mesh, Vertices: 1 Faces: 1\nVertex 0: X: 1 Y: 2 Z: 3\n"
+                            "Face 0: A:0 B:0 C:" + HUGE.decode() + "\n"),
+            1, None, "\nFace 0 of object  refers to vertex -1, which is not one of its 1 vertices,"
+            " in line 3 of box.asc\n"),
         row("kestrio", crlf("Tri-mesh, Vertices: 1 Faces: 0\nVertex 0: X: 1e300 Y: 2 Z: 3\n"),
             1, None, "\nCoordinate out of range in line 2 of box.asc\n"),
         row("marvolt", b"65537 4294967297 0\n1 1 1\n3 4294967297 65537 -65535\n", 0,
@@ -603,8 +613,11 @@ HOSTILE = {
             "wickam: vertex 1 is out of range once scaled (not a 32-bit integer)\n"),
     ],
     "far more announced than given": [
+        # kestrio writes the counts of the lines found, and says how they differ.
         row("kestrio", crlf("Tri-mesh, Vertices: 30000 Faces: 30000\nVertex 0: X: 1 Y: 2 Z: 3\n"
-                            "Face 0: A:0 B:0 C:0\n"), 0, " 30000 30000\n10 30 20\n2 3 0 0 0\n", ""),
+                            "Face 0: A:0 B:0 C:0\n"), 0, " 1 1\n10 30 20\n2 3 0 0 0\n",
+            "\nWarning: object  announces 30000 vertices and 30000 faces, and holds 1 vertices "
+            "and 1 faces\n"),
         row("marvolt", b"30000 30000 0\n1 1 1\n1 1\n", 1, None,
             marvolt_failed("Unexpected end or bad number in geometry file 'c.geom'\n",
                            "Scanning vertices...\n")),
@@ -626,7 +639,8 @@ HOSTILE = {
         # writes every line and the counts as read).
         row("kestrio", crlf("Tri-mesh, Vertices: 1 Faces: 1\nVertex 0: X: 1 Y: 2 Z: 3\n"
                             "Vertex 1: X: 1 Y: 2 Z: 3\nFace 0: A:0 B:0 C:0\nFace 1: A:0 B:0 C:0\n"),
-            0, " 1 1\n10 30 20\n10 30 20\n2 3 0 0 0\n2 3 0 0 0\n", ""),
+            0, " 2 2\n10 30 20\n10 30 20\n2 3 0 0 0\n2 3 0 0 0\n",
+            "\nWarning: object  announces 1 vertices and 1 faces, and holds 2 vertices and 2 faces\n"),
         row("marvolt", b"1 1 0\n1 1 1\n1 1\n2 2 2\n3 1 1 1\n", 0, "c 1 1\n10 10 10\n1 1 0\n",
             marvolt_done()),
         row("jointex", b"a 1 1\n1 1 1\n1 1 0\n2 2 2\n1 1 0\n", 0, "a 1 1\n1 1 1\n0x0001 1 0\n", ""),
@@ -668,15 +682,6 @@ class CutShort(unittest.TestCase):
     status; a run that ends with status 0 writes, line for line, what the whole
     input gives, up to the line the cut falls in."""
 
-    # Tools whose status 0 output may break the strict rules, and why:
-    EXPLAINED = {
-        # kestrio writes the counts as read, not as found.
-        "kestrio": "counts as read",
-        # A polygon line cut short reads its missing indices as 0, written -1.
-        "tuvara": "missing indices read as 0",
-        "brenlo": "missing indices read as 0",
-    }
-
     def test_every_prefix_of_a_small_file(self):
         for tool in TOOLS:
             data = SMALL[tool]
@@ -695,16 +700,12 @@ class CutShort(unittest.TestCase):
                     written = plg_of(tool, result)
                     lines = written.split(b"\r\n")
                     self.assertTrue(written == b"" or written.endswith(b"\r\n"))
-                    # Every line but the last matches the whole input's.
-                    self.assertEqual(lines[:-2], full_lines[:max(len(lines) - 2, 0)])
-                    if tool not in self.EXPLAINED:
-                        parse_plg(written)
-                    elif tool != "kestrio":
-                        try:
-                            parse_plg(written)
-                        except clitest.PlgError as error:
-                            self.assertIn("index -1 outside", str(error))
-                            self.assertRegex(lines[-2], rb"^0x1[0-9A-F]A8 3( \d)*( -1)+$")
+                    # Every line but the last matches the whole input's (but
+                    # kestrio's header, which gives the counts of the lines found).
+                    first = 1 if tool == "kestrio" else 0
+                    self.assertEqual(lines[first:-2], full_lines[first:max(len(lines) - 2, first)])
+                    # What a run that succeeds writes is always sound PLG.
+                    parse_plg(written)
 
 
 class DecimalCommaLocale(unittest.TestCase):

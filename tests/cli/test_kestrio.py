@@ -92,11 +92,14 @@ class CommandLine(CliTestCase):
                 self.check(r, status=0, stdout="", files={"box.plg": f" 1 0\n{vertex}\n"})
 
     def test_files_that_cannot_be_opened(self):
+        no_scene = "Could not open file(s): box.asc: No such file or directory\n"
         rows = [  # files, expected stdout
-            ({}, MISSING_DB + "Could not open file(s)"),
-            ({"material.def": KNOWN}, "Could not open file(s)"),
+            ({}, MISSING_DB + no_scene),
+            ({"material.def": KNOWN}, no_scene),
+            ({"material.def": KNOWN, "box.asc/x": b""},
+             "Could not open file(s): box.asc: Is a directory\n"),
             ({"material.def": KNOWN, "box.asc": ONE_FACE, "box.plg/x": b""},
-             "Could not open file(s)"),
+             "Could not open file(s): box.plg: Is a directory\n"),
         ]
         for files, stdout in rows:
             with self.subTest(files=list(files)):
@@ -121,7 +124,7 @@ class SceneConversion(CliTestCase):
             "Spotlight to:  X: 0 Y: 0 Z: 0",
             "Falloff size: 30",
             'Named object: "Box 01"',
-            "Tri-mesh, Vertices: 3     Faces: 2",
+            "Tri-mesh, Vertices: 3     Faces: 3",
             "VERTEX LIST:",
             "Vertex 0:  X: 0.7     Y: -1.25     Z: 123.456",
             "",
@@ -153,24 +156,28 @@ class SceneConversion(CliTestCase):
         self.check(r, status=0, stderr=b"",
                    stdout='\nProcesssing: "Lamp"...\nProcesssing: "Box 01"...'
                           "\nProcesssing: Vertex list......\nProcesssing: Face list..."
-                          + unrecognized('Material:"RED"') + unrecognized("Smoothing:")
-                          + '\nProcesssing: "Camera01"...' + unrecognized("Material:"),
-                   files={"box.plg": '"Box_01" 3 2\n6 1234 -12\n-12 390 0\n10 30 20\n'
-                                     "1 3 0 2 1\n2 3 2 1 0\n1 3 1 1 1\n",
+                          + '\nProcesssing: "Camera01"...' + unrecognized("Material:") + "\n",
+                   files={"box.plg": '"Box_01" 3 3\n6 1234 -12\n-12 390 0\n10 30 20\n'
+                                     "1 3 0 2 1\n1 3 2 1 0\n1 3 1 1 1\n",
                           "material.def": KNOWN})
         self.assertEqual(set(r.files), {"box.asc", "box.plg", "material.def"})
 
     def test_names_and_counts(self):
+        def warning(name, announced):
+            return f"\nWarning: object {name} announces {announced}, and holds 0 vertices and 0 faces"
         rows = [  # scene lines, expected PLG, expected stdout
             (["Tri-mesh, Vertices: 1 Faces: 0", "Vertex 0: X: 1 Y: 1 Z: 1"],
              " 1 0\n10 10 10\n", ""),
-            (["Named object:", "Tri-mesh, Vertices: 2"], " 2 0\n", "\nProcesssing: ..."),
+            (["Named object:", "Tri-mesh, Vertices: 2"], " 0 0\n",
+             "\nProcesssing: ..." + warning("", "2 vertices and 0 faces") + "\n"),
             (["Named object:Box\tA 1:2", "Tri-mesh"], "Box\tA_1 0 0\n",
-             "\nProcesssing: Box\tA 1..."),
+             "\nProcesssing: Box\tA 1...\n"),
+            # Every blank after the colon is passed over; the counts are those of the lines.
             (["Named object:  \"hide02\"", "Tri-mesh, Vertices:  70000  Faces:  -2"],
-             '_"hide02" 4464 -2\n', '\nProcesssing:  "hide02"...'),
+             '"hide02" 0 0\n', '\nProcesssing: "hide02"...'
+             + warning('"hide02"', "4464 vertices and -2 faces") + "\n"),
             (["Named object: " + "N" * 3000, "Tri-mesh, Vertices: 0 Faces: 0"],
-             "N" * 3000 + " 0 0\n", "\nProcesssing: " + "N" * 3000 + "..."),
+             "N" * 3000 + " 0 0\n", "\nProcesssing: " + "N" * 3000 + "...\n"),
         ]
         for lines, plg, stdout in rows:
             with self.subTest(lines=lines[0][:40]):
@@ -181,21 +188,25 @@ class SceneConversion(CliTestCase):
         r = self.convert(scene("Tri-mesh, Vertices: 3 Faces: 3",
                                "Vertex 0: Y: 2", "Vertex 1: X:-1.25 Y:0.7 Z:39",
                                "Vertex 2: X: abc Y:+.5e1 Z:-1e", "Face 0: C:2", "Face 1:",
-                               "Face 2: A:-1 B:65537 C: 2 Mtl:"))
+                               "Face 2: A:0 B:65537 C: 2 Mtl:"))
         self.check(r, status=0, files={"box.plg": " 3 3\n0 0 20\n-12 390 6\n0 -10 50\n"
-                                                  "2 3 0 0 2\n2 3 0 0 0\n2 3 -1 1 2\n"})
+                                                  "2 3 0 0 2\n2 3 0 0 0\n2 3 0 1 2\n"})
 
     def test_last_line_and_ctrl_z(self):
-        rows = [  # scene bytes, PLG polygon line
+        rows = [  # scene bytes after the vertices, PLG polygon line
             (b"Face 0: A:1 B:2 C:3 Mtl:RED", "1 3 1 2 3\n"),
             (b"Face 0: A:1 B:2 C:3 Mtl:RED\r\nSmoothing: 1", "1 3 1 2 3\n"),
             (b"Face 0: A:1 B:2 C:3 Mtl:RED\r\n\x1aFace 1: A:0 B:0 C:0\r\nbad\r\n", "1 3 1 2 3\n"),
             (b"Fa\rce 0: A:1 B:2 C:3 Mtl:R\rED\x1a", "1 3 1 2 3\n"),
+            (b"Face 0: A:1 B:2 C:3\r\nMaterial:\"RED\"", "1 3 1 2 3\n"),
         ]
+        vertices = scene("Tri-mesh, Vertices: 4 Faces: 1",
+                         *[f"Vertex {i}: X: {i} Y: 0 Z: 0" for i in range(4)])
         for data, plg in rows:
             with self.subTest(data=data):
-                r = self.convert(data)
-                self.check(r, status=0, stdout="", files={"box.plg": plg})
+                r = self.convert(vertices + data)
+                self.check(r, status=0, stdout="", files={
+                    "box.plg": " 4 1\n0 0 0\n10 0 0\n20 0 0\n30 0 0\n" + plg})
 
     def test_coordinate_outside_32_bits_fails_and_keeps_earlier_files(self):
         rows = [  # vertex line, scale argument
@@ -216,9 +227,109 @@ class SceneConversion(CliTestCase):
                 self.assertEqual(set(r.files), {"box.asc", "box.plg", "material.def"})
 
     def test_coordinates_at_the_32_bit_limits_fit(self):
-        r = self.convert(scene("Vertex 0: X: 2147483520 Y: -2147483648 Z: -0.9"),
+        r = self.convert(scene("Tri-mesh, Vertices: 1 Faces: 0",
+                               "Vertex 0: X: 2147483520 Y: -2147483648 Z: -0.9"),
                          args=["box", "1"])
-        self.check(r, status=0, files={"box.plg": "2147483520 0 -2147483648\n"})
+        self.check(r, status=0, files={"box.plg": " 1 0\n2147483520 0 -2147483648\n"})
+
+
+class RealSceneForms(CliTestCase):
+    """What scenes written by 3D Studio hold beyond the face line's Mtl:."""
+
+    TOOL = "kestrio"
+    VERTICES = ["Tri-mesh, Vertices: 3 Faces: 1", "Vertex 0: X: 0 Y: 0 Z: 0",
+                "Vertex 1: X: 1 Y: 0 Z: 0", "Vertex 2: X: 0 Y: 1 Z: 0"]
+    PLG_VERTICES = " 3 1\n0 0 0\n10 0 0\n0 0 10\n"  # X, Z, Y
+
+    def convert(self, lines, stdin=b"", db=crlf("RED 1\nNO_MATERIAL 2\nGOLD 3\n"), **files):
+        return self.run_tool(["box"], stdin=stdin, files={
+            "box.asc": scene(*lines), "material.def": db, **files})
+
+    def test_lines_that_belong_to_a_face(self):
+        rows = [  # lines after the face line, the face's code, unrecognised words
+            (['Material:"RED"', "Smoothing:  1"], 1, []),
+            (["Smoothing:  1, 10", 'Material:"RED"'], 1, []),
+            (["", "                                     Page 1", "", 'Material:"RED"'], 1, []),
+            (['Material:  "RED"  '], 1, []),
+            (["Material:RED"], 1, []),
+            (["MATERIAL:gold"], 3, []),
+            (['Material:""'], 2, []),
+            (["Smoothing: 1", "Smoothing: 2"], 2, ["Smoothing:"]),
+            (['Material:"RED"', 'Material:"GOLD"'], 1, ['Material:"GOLD"']),
+            ([], 2, []),
+        ]
+        for after, code, unrecognised in rows:
+            with self.subTest(after=after):
+                r = self.convert([*self.VERTICES, "Face 0: A:0 B:1 C:2", *after])
+                self.check(r, status=0, stderr=b"",
+                           stdout="".join(unrecognized(w) for w in unrecognised)
+                           + ("\n" if unrecognised else ""),
+                           files={"box.plg": self.PLG_VERTICES + f"{code} 3 0 1 2\n"})
+
+    def test_material_names_from_their_own_line(self):
+        rows = [  # face line, material line, the name asked for
+            ("Face 0: A:0 B:1 C:2", 'Material:"RED PLASTIC"', "RED_PLASTIC"),
+            ("Face 0: A:0 B:1 C:2 Mtl:STEEL", 'Material:"RED PLASTIC"', "STEEL"),
+            ("Face 0: A:0 B:1 C:2", 'Material:"NEW"', "NEW"),
+        ]
+        for face, material, asked in rows:
+            with self.subTest(face=face, material=material):
+                r = self.convert([*self.VERTICES, face, material], b"f\n7\n", db=crlf("# none\n"))
+                self.check(r, status=0, files={"box.plg": self.PLG_VERTICES + "7 3 0 1 2\n",
+                                               "material.def": f"# none\n{asked} 7\n"})
+                # The question names the material the face really has.
+                self.assertIn(crlf(prompt(asked)), r.stdout)
+
+    def test_material_line_without_a_face_before_it(self):
+        r = self.convert([*self.VERTICES, 'Material:"RED"', "Face 0: A:0 B:1 C:2"])
+        self.check(r, status=0, stdout=unrecognized('Material:"RED"') + "\n",
+                   files={"box.plg": self.PLG_VERTICES + "2 3 0 1 2\n"})
+
+    def test_lines_passed_over_without_a_message(self):
+        r = self.convert(['Named object: "Camera01"', "Camera (50.000004mm)",
+                          "Near 10.0  Far 1000.0", 'Named object: "Tex"', *self.VERTICES[:1],
+                          "Mapped", "Vertex 0: X: 0 Y: 0 Z: 0 U: 0.5 V: 0.5",
+                          "Vertex 1: X: 1 Y: 0 Z: 0 U: 1 V: 0", "Vertex 2: X: 0 Y: 1 Z: 0 U: 0 V: 1",
+                          "Face 0: A:0 B:1 C:2"])
+        self.check(r, status=0, stdout='\nProcesssing: "Camera01"...\nProcesssing: "Tex"...\n',
+                   files={"box.plg": '"Tex"' + self.PLG_VERTICES + "2 3 0 1 2\n"})
+
+    def test_face_that_names_no_vertex_fails_and_keeps_the_answers(self):
+        rows = [  # face lines, the message's end
+            (["Face 0: A:0 B:1 C:2 Mtl:NEW", "Face 1: A:0 B:3 C:2"],
+             '\nFace 1 of object "Box" refers to vertex 3, which is not one of its 3 vertices, '
+             "in line 7 of box.asc\n"),
+            (["Face 0: A:0 B:1 C:2 Mtl:NEW", "Face 1: A:-1 B:1 C:2"],
+             '\nFace 1 of object "Box" refers to vertex -1, which is not one of its 3 vertices, '
+             "in line 7 of box.asc\n"),
+        ]
+        for faces, message in rows:
+            with self.subTest(faces=faces):
+                r = self.convert(['Named object: "Box"', *self.VERTICES, *faces], b"f\n9\n",
+                                 db=b"", **{"box.plg": OLD_PLG})
+                self.check(r, status=1, files={"box.plg": OLD_PLG, "material.def": "NEW 9\n"})
+                self.assertTrue(r.stdout.endswith(crlf(message)), r.stdout[-200:])
+
+    def test_object_larger_than_plg_can_hold(self):
+        lines = ['Named object: "Big"', "Tri-mesh, Vertices: 32768 Faces: 0",
+                 *(["Vertex 0: X: 0 Y: 0 Z: 0"] * 32768)]
+        r = self.convert(lines, **{"box.plg": OLD_PLG})
+        self.check(r, status=1, files={"box.plg": OLD_PLG})
+        self.assertTrue(r.stdout.endswith(crlf('\nObject "Big" has more than 32767 vertices, '
+                                               "more than a PLG object can hold\n")))
+
+    def test_scene_without_a_triangle_mesh(self):
+        rows = [
+            ["Ambient light color: Red=0.3 Green=0.3 Blue=0.3", 'Named object: "Light01"',
+             "Direct light", "Position:  X: 1 Y: 2 Z: 3"],
+            ["1 4 2 5", "1 2", "0 0 0", "1 0 0"],   # a Movie.BYU file, say
+        ]
+        for lines in rows:
+            with self.subTest(first=lines[0]):
+                r = self.convert(lines, **{"box.plg": OLD_PLG})
+                self.check(r, status=1, files={"box.plg": OLD_PLG})
+                self.assertTrue(r.stdout.endswith(
+                    crlf('\nNo triangle mesh (no "Tri-mesh" line) in box.asc\n')))
 
 
 class Materials(CliTestCase):
@@ -363,7 +474,8 @@ class Materials(CliTestCase):
         self.check(r, status=1, files={"material.def": numbered_materials(99)})
         db = numbered_materials(100) + b"M100 100\r\n"
         r = self.convert(ONE_FACE, db=db, **{"box.plg": OLD_PLG})
-        self.check(r, status=1, stdout=LOAD_LIMIT, files={"box.plg": OLD_PLG, "material.def": db})
+        self.check(r, status=1, stdout=LOAD_LIMIT + "\n",
+                   files={"box.plg": OLD_PLG, "material.def": db})
         self.assertEqual(set(r.files), {"box.asc", "box.plg", "material.def"})
         r = self.convert(ONE_FACE, db=numbered_materials(98), stdin=b"f\n1\n")
         self.check(r, status=0, files={"material.def": numbered_materials(98) + b"NEW 1\r\n"})
@@ -376,7 +488,7 @@ class Materials(CliTestCase):
         self.check(r, status=1, files={
             "box.plg": OLD_PLG, "material.def": numbered_materials(98) + b"FIRST 1\r\n"})
         self.assertTrue(r.stdout.endswith(crlf(
-            prompt("SECOND") + "\nFixed color index ->\nResulting cidx = 2 (2)\n" + ADD_LIMIT)))
+            prompt("SECOND") + "\nFixed color index ->\nResulting cidx = 2 (2)\n" + ADD_LIMIT + "\n")))
         self.assertEqual(set(r.files), {"box.asc", "box.plg", "material.def"})
 
     def test_database_that_cannot_be_written_keeps_the_plg_file(self):

@@ -38,13 +38,29 @@ TEST(ColonField, SplitsLikeATokenizerOnColons) {
         EXPECT_EQ(colon_field(r.line, r.index), r.field) << r.line << " field " << r.index;
 }
 
-TEST(ObjectName, PassesOverOnlyAWhiteSpaceCharacterAfterTheColon) {
+TEST(ObjectName, PassesOverTheBlanksAfterTheColon) {
     EXPECT_EQ(object_name_of("Named object: \"Box 01\""), "\"Box 01\"");
     EXPECT_EQ(object_name_of("Named object:Box"), "Box");
     EXPECT_EQ(object_name_of("Named object:\tBox"), "Box");
-    EXPECT_EQ(object_name_of("Named object:  \"hide02\""), " \"hide02\"");
+    EXPECT_EQ(object_name_of("Named object:  \"hide02\""), "\"hide02\"");
     EXPECT_EQ(object_name_of("Named object:"), "");
     EXPECT_EQ(object_name_of("Named object: "), "");
+}
+
+TEST(MaterialLine, TheNameWithoutBlanksAndOnePairOfQuotes) {
+    struct Row {
+        std::string_view line, name;
+    } rows[] = {
+        {"Material:\"CYANMETAL\"", "CYANMETAL"},
+        {"Material:  \"RED PLASTIC\"  ", "RED PLASTIC"},
+        {"MATERIAL:GOLD", "GOLD"},
+        {"Material:\"\"x\"\"", "\"x\""},
+        {"Material:\"open", "\"open"},
+        {"Material:\"", "\""},
+        {"Material:", ""},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(material_of(r.line), r.name) << r.line;
 }
 
 TEST(MeshCounts, ReadsTheNumbersThatBeginTheSecondAndThirdFields) {
@@ -92,16 +108,18 @@ TEST(FaceLine, ReadsIndicesAndTheRestAfterMtl) {
     EXPECT_EQ(f.a, 0);
     EXPECT_EQ(f.b, 2);
     EXPECT_EQ(f.c, 3);
-    EXPECT_EQ(f.material, "RED PLASTIC");
+    EXPECT_EQ(f.material, std::optional<std::string_view>("RED PLASTIC"));
     f = face_of("Face 1: A: 7 B: 65536 C:-1 Mtl::x");
     EXPECT_EQ(f.a, 7);
     EXPECT_EQ(f.b, 0);
     EXPECT_EQ(f.c, -1);
-    EXPECT_EQ(f.material, ":x");
-    f = face_of("Face 2: C:4");
+    EXPECT_EQ(f.material, std::optional<std::string_view>(":x"));
+    f = face_of("Face 2: C:4 Mtl:");
+    EXPECT_EQ(f.material, std::optional<std::string_view>(""));
+    f = face_of("Face 3: C:4");
     EXPECT_EQ(f.a, 0);
     EXPECT_EQ(f.c, 4);
-    EXPECT_EQ(f.material, "");
+    EXPECT_FALSE(f.material);
 }
 
 TEST(MaterialName, EveryWhiteSpaceCharacterBecomesAnUnderscore) {
