@@ -29,11 +29,20 @@ struct Settings {
 
 // Options first (any whose second character is 'd' asks for twins, the
 // others are ignored silently), then the scale and the name.
-Settings read_command_line(const plg::Arguments &args) {
+constexpr plg::FilterUsage usage{
+    "brenlo", "an SHD object", "brenlo [-d] [scale [name]] < in.shd > out.plg",
+    "Converts an SHD object on standard input into one PLG object on standard output.\n"
+    "  -d     writes every polygon a second time, reversed (double-sided)\n"
+    "  scale  multiplies every coordinate, which is then rounded down (default 1)\n"
+    "  name   the name of the object (default surf)\n"
+    "Messages go to standard error. See brenlo(1).\n"};
+
+Settings read_command_line(const plg::Arguments &args, plg::TextWriter &err) {
     Settings settings;
     const plg::LeadingOptions options = plg::read_leading_options(args);
     settings.twins = options.double_sided;
-    plg::read_scale_and_name(args, options.first_positional, settings.scale, settings.name);
+    plg::read_scale_and_name(args, options.first_positional, settings.scale, settings.name,
+                             usage.tool, err);
     return settings;
 }
 
@@ -71,7 +80,9 @@ void convert_shd_polygon(std::string_view line, int number, int vertices, bool t
 } // namespace
 
 void run_brenlo(const plg::Arguments &args, plg::Streams streams) {
-    const Settings settings = read_command_line(args);
+    if (!plg::start_filter(args, streams, usage))
+        return;
+    const Settings settings = read_command_line(args, streams.err);
     streams.out << "# Created by BRENLO\n";
     plg::FilterLines lines(streams.in, read_shd_line);
     const ShdCounts counts = parse_count_line(lines.next({"the count line"}));

@@ -2,6 +2,7 @@
 
 #include "jointex/weld.hpp"
 
+#include "plg/command_line.hpp"
 #include "plg/coordinates.hpp"
 #include "plg/numbers.hpp"
 #include "plg/plg_lines.hpp"
@@ -26,12 +27,19 @@ struct Header {
     int polygon_count = 0;
 };
 
+constexpr plg::FilterUsage usage{
+    "jointex", "a PLG object", "jointex [distance] < in.plg > out.plg",
+    "Welds the first PLG object on standard input and writes it to standard output:\n"
+    "every vertex closer than the distance (default 1) to a vertex kept before it\n"
+    "becomes that vertex, and the polygons are renumbered. Messages go to standard\n"
+    "error. See jointex(1).\n"};
+
 // Without an argument the distance is 1; an argument that does not begin with
 // a number gives 0, so nothing merges.
-float weld_threshold_of(const plg::Arguments &args) {
+float weld_threshold_of(const plg::Arguments &args, plg::TextWriter &err) {
     if (args.empty())
         return weld_threshold(1.0f);
-    return weld_threshold(plg::real_argument<float>(args[0]).value_or(0.0f));
+    return weld_threshold(plg::number_argument(args[0], 0.0f, "distance", usage.tool, err));
 }
 
 // jointex's messages stand on standard error without the tool's name.
@@ -202,7 +210,9 @@ Tables allocate_tables(int vertex_count) {
 } // namespace
 
 void run_jointex(const plg::Arguments &args, plg::Streams streams) {
-    const float threshold = weld_threshold_of(args);
+    if (!plg::start_filter(args, streams, usage))
+        return;
+    const float threshold = weld_threshold_of(args, streams.err);
     plg::UsefulLineReader lines(streams.in);
 
     const Header header = read_header(lines);

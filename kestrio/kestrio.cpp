@@ -2,6 +2,7 @@
 
 #include "kestrio/material_database.hpp"
 #include "kestrio/scene_reader.hpp"
+#include "plg/command_line.hpp"
 #include "plg/numbers.hpp"
 #include "plg/replacing_file.hpp"
 #include "plg/signal_cleanup.hpp"
@@ -18,13 +19,12 @@ namespace {
 constexpr float default_scale = 10.0f;
 constexpr const char *material_database_file = "material.def";
 
-void print_usage(plg::TextWriter &out) {
-    out << "KESTRIO 1.1 - converts 3D Studio ASCII scenes to PLG objects\n"
-        << "\nUsage: KESTRIO <fname> [<scale>]\n"
-        << "\n  Where <fname> is the name of the 3D Studio ASCII file without .ASC"
-        << "\n  and <scale> is the scalefactor used when transforming floating"
-        << "\n  point coordinates to integers. Default = 10.0\n";
-}
+constexpr const char *usage =
+    "KESTRIO 1.1 - converts 3D Studio ASCII scenes to PLG objects\n"
+    "\nUsage: KESTRIO <fname> [<scale>]\n"
+    "\n  Where <fname> is the name of the 3D Studio ASCII file without .ASC"
+    "\n  and <scale> is the scalefactor used when transforming floating"
+    "\n  point coordinates to integers. Default = 10.0\n";
 
 // Everything from the last dot on is dropped, even a dot in a directory name.
 std::string base_name_of(const std::string &argument) {
@@ -93,12 +93,14 @@ void end_console_line(plg::RunFailure &failure, const plg::TextWriter &out) {
 
 void run_kestrio(const plg::Arguments &args, plg::Streams streams, Console &console) {
     if (args.empty()) {
-        print_usage(streams.out);
+        streams.out << usage;
         return;
     }
+    if (plg::answered_help_or_version(args, tool.name, usage, streams.out))
+        return;
     float scale = default_scale;
     if (args.size() == 2)
-        scale = plg::real_argument<float>(args[1]).value_or(default_scale);
+        scale = plg::number_argument(args[1], default_scale, "scale", tool.name, streams.err);
     // A Ctrl-C is held until the answers given are saved.
     const plg::SignalHold hold;
     MaterialDatabase materials(material_database_file, streams.out, console);

@@ -4,11 +4,39 @@
 #include "plg/tool_main.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace plg {
+
+// "--help" or "-h" as the only argument writes the tool's usage text to
+// standard output; "--version" as the only argument writes "TOOL VERSION".
+// True when one of them was answered and the run is over.
+bool answered_help_or_version(const Arguments &args, std::string_view tool, std::string_view usage,
+                              TextWriter &out);
+
+// What a filter tells about itself.
+struct FilterUsage {
+    const char *tool;
+    const char *reads;    // "an SRF surface"
+    const char *synopsis; // "tuvara [scale [name]] < in.srf > out.plg"
+    const char *details;  // the rest of the usage text, for --help
+};
+
+// The start of every filter: --help and --version answered (false then: the
+// run is over), and a hint on standard error when standard input is a
+// terminal, since a filter typed with a file name waits for input silently.
+bool start_filter(const Arguments &args, Streams streams, const FilterUsage &usage);
+
+// A real number argument, read as a decimal real (white space first, then
+// as much as forms a number). One that does not read whole as a number gets a
+// warning naming it and the value it gives: `if_none` when it does not begin
+// with a number.
+template <class Real>
+Real number_argument(std::string_view arg, Real if_none, const char *what, const char *tool,
+                     TextWriter &err);
 
 // The options of brenlo and wickam: every argument at the front of the list
 // that begins with '-', up to the first that does not. An option whose second
@@ -24,6 +52,7 @@ LeadingOptions read_leading_options(const Arguments &args);
 // The positional arguments of the filters tuvara, brenlo and wickam, from
 // `first` on: the scale (a decimal real; text that does not begin with a
 // number gives 0) and the object name. Each keeps its default when not given.
-void read_scale_and_name(const Arguments &args, std::size_t first, float &scale, std::string &name);
+void read_scale_and_name(const Arguments &args, std::size_t first, float &scale, std::string &name,
+                         const char *tool, TextWriter &err);
 
 } // namespace plg

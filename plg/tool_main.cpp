@@ -65,7 +65,8 @@ int run_on_standard_streams(int argc, char **argv, const Tool &tool) {
     TextReader in(in_source);
     TextWriter out(out_sink);
     TextWriter err(err_sink, true);
-    int status = run_tool(tool, arguments_of(argc, argv), Streams{in, out, err});
+    int status = run_tool(tool, arguments_of(argc, argv),
+                          Streams{in, out, err, ::isatty(STDIN_FILENO) == 1});
     if (!out.flush()) {
         err << tool.name
             << ": could not write standard output: " << std::strerror(out.error_number()) << '\n';

@@ -20,6 +20,8 @@ struct Streams {
     TextReader &in;
     TextWriter &out;
     TextWriter &err;
+    // Standard input is a terminal: a filter says what it waits for.
+    bool interactive_input = false;
 };
 
 using ToolFunction = void (*)(const Arguments &args, Streams streams);

@@ -24,9 +24,17 @@ struct Settings {
 };
 
 // Both arguments go by position; there are no options.
-Settings read_command_line(const plg::Arguments &args) {
+constexpr plg::FilterUsage usage{
+    "tuvara", "an SRF surface", "tuvara [scale [name]] < in.srf > out.plg",
+    "Converts an SRF surface on standard input into one PLG object on standard output.\n"
+    "  scale  multiplies every coordinate, which is then rounded down (default 1)\n"
+    "  name   the name of the object (default surf)\n"
+    "A sides value of 2 in the file writes every polygon a second time, reversed.\n"
+    "Messages go to standard error. See tuvara(1).\n"};
+
+Settings read_command_line(const plg::Arguments &args, plg::TextWriter &err) {
     Settings settings;
-    plg::read_scale_and_name(args, 0, settings.scale, settings.name);
+    plg::read_scale_and_name(args, 0, settings.scale, settings.name, usage.tool, err);
     return settings;
 }
 
@@ -103,7 +111,9 @@ void convert_srf_polygon(std::string_view line, int number, int vertices,
 } // namespace
 
 void run_tuvara(const plg::Arguments &args, plg::Streams streams) {
-    const Settings settings = read_command_line(args);
+    if (!plg::start_filter(args, streams, usage))
+        return;
+    const Settings settings = read_command_line(args, streams.err);
     streams.out << "# Created by TUVARA\n";
     plg::FilterLines lines(streams.in, read_srf_line);
     lines.next({"line", 1});

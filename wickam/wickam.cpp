@@ -33,13 +33,22 @@ struct ByuHeader {
 // Options come first (any whose second character is 'd' asks for
 // double-sided output, the others are reported and ignored), then an optional
 // scale and an optional object name.
+constexpr plg::FilterUsage usage{
+    "wickam", "a Movie.BYU object", "wickam [-d] [scale [name]] < in.byu > out.plg",
+    "Converts a Movie.BYU object on standard input into one PLG object on standard output.\n"
+    "  -d     writes every polygon a second time, in the input order (double-sided)\n"
+    "  scale  multiplies every coordinate, which is then rounded down (default 1)\n"
+    "  name   the name of the object (default byuinput)\n"
+    "Messages go to standard error; \"Early EOF!\" goes to standard output. See wickam(1).\n"};
+
 Settings read_command_line(const plg::Arguments &args, plg::TextWriter &err) {
     Settings settings;
     const plg::LeadingOptions options = plg::read_leading_options(args);
     settings.double_sided = options.double_sided;
     for (std::string_view option : options.unknown)
         err << "Ignoring unknown option '" << option << "'\n";
-    plg::read_scale_and_name(args, options.first_positional, settings.scale, settings.name);
+    plg::read_scale_and_name(args, options.first_positional, settings.scale, settings.name,
+                             usage.tool, err);
     return settings;
 }
 
@@ -159,6 +168,8 @@ void convert_byu_object(const Settings &settings, ByuInput &in, plg::Streams str
 } // namespace
 
 void run_wickam(const plg::Arguments &args, plg::Streams streams) {
+    if (!plg::start_filter(args, streams, usage))
+        return;
     const Settings settings = read_command_line(args, streams.err);
     ByuInput in(streams.in);
     convert_byu_object(settings, in, streams);

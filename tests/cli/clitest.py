@@ -36,6 +36,11 @@ def crlf(text):
     return text.replace(b"\n", b"\r\n")
 
 
+def number_warning(tool, what, arg, value):
+    """The warning about a number argument that does not read whole as a number."""
+    return f'{tool}: warning: the {what} "{arg}" is not a number as a whole; {value} is used\n'
+
+
 def tool_path(name):
     return str(BIN_DIR / name)
 

@@ -38,9 +38,11 @@ class CommandLine(CliTestCase):
         for args, name, vertices, twins in rows:
             with self.subTest(args=args):
                 polygons = "0x15A8 3 0 1 2\n" + ("0x15A8 3 2 1 0\n" if twins else "")
+                warned = args in (["abc"], [""])
                 self.check(self.run_tool(args, ONE_TRIANGLE),
                            stdout=f"{HEAD}{name} 3 {2 if twins else 1}\n{vertices}{polygons}",
-                           stderr=b"", status=0)
+                           stderr=clitest.number_warning("brenlo", "scale", args[0], 0)
+                           if warned else "", status=0)
 
 
 class PolygonLines(CliTestCase):

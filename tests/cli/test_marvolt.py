@@ -46,9 +46,9 @@ class CommandLine(CliTestCase):
             # arguments, messages before the conversion, x written
             (["c"], "", 10),
             (["-s100", "c"], "", 100),
-            (["-s", "c"], "", 0),
+            (["-s", "c"], "", 0),         # with a warning, below
             (["-s2.5e1", "c"], "", 25),
-            (["-s7cm", "c"], "", 7),
+            (["-s7cm", "c"], "", 7),      # likewise
             (["-s16777217", "c"], "", 16777217),  # read in double precision, not single
             (["-s  -3", "c"], "", -3),
             (["-S20", "c"], "Ignoring invalid option '-S20'\n", 10),
@@ -59,8 +59,12 @@ class CommandLine(CliTestCase):
         for args, before, x in rows:
             with self.subTest(args=args):
                 result = self.run_tool(args, files={"c.geom": one_vertex})
-                self.check(result, stdout=before + converted(), stderr="", status=0,
-                           files={"c.plg": f"c 1 0\n{x} 0 0\n"})
+                scale = args[0][2:]
+                warned = args[0].startswith("-s") and scale not in ("2.5e1", "100", "16777217",
+                                                                      "  -3")
+                self.check(result, stdout=before + converted(), status=0,
+                           stderr=clitest.number_warning("marvolt", "scale", scale, x) if warned
+                           else "", files={"c.plg": f"c 1 0\n{x} 0 0\n"})
 
     def test_each_name_uses_the_scale_in_force(self):
         result = self.run_tool(["a", "-s100", "b"], files={"a.geom": "1 0 0\n2 0 0\n",

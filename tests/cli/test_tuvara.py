@@ -25,10 +25,14 @@ class CommandLineAndRounding(CliTestCase):
             (["  2.5e0xyz", "shape", "ignored"], "1 1 -1", "shape", "2 2 -3"),
             (["1"], "-2147483648 1e-30 -1e-30", "surf", "-2147483648 0 -1"),
         ]
+        warnings = {"abc": "0", "  2.5e0xyz": "2.5"}
         for args, vertex, name, written in rows:
             with self.subTest(args=args, vertex=vertex):
                 result = self.run_tool(args, srf("0 1 0 1 1", vertex))
-                self.check(result, stdout=f"{HEAD}{name} 1 0\n{written}\n", stderr=b"", status=0)
+                warned = args and args[0] in warnings
+                self.check(result, stdout=f"{HEAD}{name} 1 0\n{written}\n", status=0, stderr=(
+                    clitest.number_warning("tuvara", "scale", args[0], warnings[args[0]])
+                    if warned else ""))
 
 
 class CommentLines(CliTestCase):

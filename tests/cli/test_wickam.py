@@ -49,9 +49,10 @@ class CommandLine(CliTestCase):
             (["-", "-q", "-d", "2"], double("byuinput", "2"), unknown("-") + unknown("-q")),
             (["-D", "1"], single("byuinput", "1"), unknown("-D")),
             (["0"], single("byuinput", "0"), ""),
-            (["abc", "obj"], single("obj", "0"), ""),
-            ([""], single("byuinput", "0"), ""),
-            (["10x", "cube", "more", "-d"], single("cube", "10"), ""),
+            (["abc", "obj"], single("obj", "0"), clitest.number_warning("wickam", "scale", "abc", 0)),
+            ([""], single("byuinput", "0"), clitest.number_warning("wickam", "scale", "", 0)),
+            (["10x", "cube", "more", "-d"], single("cube", "10"),
+             clitest.number_warning("wickam", "scale", "10x", 10)),
             (["  +1e1"], single("byuinput", "10"), ""),
         ]
         for args, stdout, stderr in rows:

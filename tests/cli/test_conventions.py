@@ -1,0 +1,115 @@
+"""The habits of well-kept command-line tools: --help and --version, a hint
+when a filter waits for a terminal, warnings about number arguments that are
+not numbers, and usage for a command line that names nothing to convert."""
+
+import os
+import re
+import subprocess
+import unittest
+
+import clitest
+from clitest import CliTestCase, crlf
+
+TOOLS = ["kestrio", "marvolt", "jointex", "tuvara", "brenlo", "wickam", "plgview"]
+FILTERS = {  # tool: what it reads, its synopsis
+    "jointex": ("a PLG object", "jointex [distance] < in.plg > out.plg"),
+    "tuvara": ("an SRF surface", "tuvara [scale [name]] < in.srf > out.plg"),
+    "brenlo": ("an SHD object", "brenlo [-d] [scale [name]] < in.shd > out.plg"),
+    "wickam": ("a Movie.BYU object", "wickam [-d] [scale [name]] < in.byu > out.plg"),
+}
+
+
+def suite_version():
+    text = (clitest.SOURCE_DIR / "CMakeLists.txt").read_text()
+    return re.search(r"project\(\w+ VERSION (\S+)", text).group(1)
+
+
+class HelpAndVersion(unittest.TestCase):
+
+    def test_help_and_version_as_the_only_argument(self):
+        for tool in TOOLS:
+            for arg in ("--help", "-h", "--version"):
+                with self.subTest(tool=tool, arg=arg):
+                    # Standard input stays open: a tool that read it would wait.
+                    result = clitest.run(tool, [arg], stdin=b"a 1 0\n0 0 0\n")
+                    self.assertEqual((result.status, result.stderr, result.files), (0, b"", {}))
+                    if arg == "--version":
+                        self.assertEqual(result.stdout, crlf(f"{tool} {suite_version()}\n"))
+                    else:
+                        self.assertIn(b"sage: ", result.stdout)
+                        self.assertTrue(result.stdout.endswith(b"\r\n"))
+
+    def test_help_among_other_arguments_is_an_ordinary_argument(self):
+        # jointex reads "--help" there as a distance that is not a number.
+        result = clitest.run("jointex", ["--help", "2"], stdin=b"a 1 0\n0 0 0\n")
+        self.assertEqual(result.status, 0)
+        self.assertEqual(result.stdout, crlf("a 1 0\n0 0 0\n"))
+
+
+class TerminalHint(unittest.TestCase):
+    """A filter given a file name instead of standard input says what it waits for."""
+
+    def test_filter_on_a_terminal_says_it_reads_standard_input(self):
+        for tool, (reads, synopsis) in FILTERS.items():
+            with self.subTest(tool=tool):
+                master, slave = os.openpty()
+                proc = subprocess.Popen([clitest.tool_path(tool), "house.byu"], stdin=slave,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                os.close(slave)
+                try:
+                    hint = proc.stderr.readline()
+                    os.write(master, b"\x04")  # Ctrl-D: the end of the input
+                    proc.wait(timeout=20)
+                finally:
+                    if proc.poll() is None:
+                        proc.kill()
+                        proc.wait()
+                    os.close(master)
+                    proc.stderr.close()
+                self.assertEqual(hint, crlf(f"{tool}: reading {reads} from standard input (end "
+                                            f"it with Ctrl-D; usage: {synopsis})\n"))
+
+    def test_no_hint_when_standard_input_is_not_a_terminal(self):
+        for tool in FILTERS:
+            with self.subTest(tool=tool):
+                result = clitest.run(tool, [], stdin=b"")
+                self.assertNotIn(b"from standard input", result.stderr)
+
+
+class NumberArguments(CliTestCase):
+    """A number argument that does not read whole is used as it reads, with a warning."""
+
+    def test_warning_and_the_value_used(self):
+        scene = crlf("Tri-mesh, Vertices: 1 Faces: 0\nVertex 0: X: 1 Y: 2 Z: 3\n")
+        shd = b"1 0\nfree\n1 2 3\n"
+        rows = [  # tool, arguments, files, stdin, warning, what was written
+            # The scale and the name the wrong way round.
+            ("brenlo", ["box", "2"], {}, shd, ("scale", "box", "0"), "2 1 0\n0 0 0\n"),
+            ("brenlo", ["2.5x"], {}, shd, ("scale", "2.5x", "2.5"), "surf 1 0\n2 5 7\n"),
+            ("kestrio", ["box", "abc"], {"box.asc": scene}, b"", ("scale", "abc", "10"),
+             " 1 0\n10 30 20\n"),
+            ("marvolt", ["-s7cm", "c"], {"c.geom": b"1 0 0\n1 2 3\n"}, b"", ("scale", "7cm", "7"),
+             "c 1 0\n2 4 7\n"),
+        ]
+        for tool, args, files, stdin, (what, arg, value), written in rows:
+            with self.subTest(tool=tool, args=args):
+                result = clitest.run(tool, args, stdin, files)
+                self.assertEqual(result.status, 0, result.stdout)
+                self.assertEqual(result.stderr, crlf(clitest.number_warning(tool, what, arg, value)))
+                plg = {"kestrio": "box.plg", "marvolt": "c.plg"}.get(tool)
+                output = result.files[plg] if plg else result.stdout
+                self.assertTrue(output.endswith(crlf(written)), output)
+
+
+class NothingToConvert(CliTestCase):
+    TOOL = "marvolt"
+
+    def test_options_without_an_object_name_show_the_usage(self):
+        for args, stdout in [(["-s100"], ""), (["-s2", "-x"], "Ignoring invalid option '-x'\n")]:
+            with self.subTest(args=args):
+                self.check(self.run_tool(args), status=1, stdout=stdout,
+                           stderr="Usage: marvolt [-sscale] infile [infile ...]\n")
+
+
+if __name__ == "__main__":
+    clitest.main()
