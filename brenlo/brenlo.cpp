@@ -66,15 +66,14 @@ ShdCounts parse_count_line(std::string_view line) {
 
 // "n i1 ... in", with no colour. Only the first 100 indices fit the fixed
 // table; the rest of a longer line stays unread.
-void convert_shd_polygon(std::string_view line, int number, int vertices, bool twins,
-                         plg::TextWriter &out) {
+void convert_shd_polygon(std::string_view line, int number, plg::PolygonOutput &output) {
     std::array<std::int16_t, index_table_size> table;
     plg::LineCursor fields(line);
     const int count = plg::read_polygon_vertex_count(fields, number);
     const std::size_t stored = std::min(static_cast<std::size_t>(count), table.size());
     for (std::size_t i = 0; i < stored; ++i)
-        table[i] = plg::read_polygon_index(fields, number, vertices);
-    plg::write_polygon_lines(out, shd_surface_code, std::span(table.data(), stored), twins);
+        table[i] = plg::read_polygon_index(fields, number, output.vertices);
+    plg::write_polygon_lines(output, shd_surface_code, std::span(table.data(), stored));
 }
 
 } // namespace
@@ -92,10 +91,13 @@ void run_brenlo(const plg::Arguments &args, plg::Streams streams) {
                       plg::header_polygon_count(counts.polygons, settings.twins));
 
     lines.next({"line", 2});
-    plg::convert_vertex_lines(lines, counts.vertices, settings.scale, streams.out);
+    plg::CollapsedPolygons shape;
+    plg::convert_vertex_lines(lines, counts.vertices, settings.scale, streams.out, shape);
+    plg::PolygonOutput output{streams.out, shape, counts.vertices, settings.twins};
     plg::convert_polygon_lines(lines, counts.polygons, [&](std::string_view line, int number) {
-        convert_shd_polygon(line, number, counts.vertices, settings.twins, streams.out);
+        convert_shd_polygon(line, number, output);
     });
+    plg::warn_of_collapsed_polygons(shape, usage.tool, streams.err);
 }
 
 } // namespace brenlo

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kestrio/scene_lines.hpp"
+#include "plg/collapsed_polygons.hpp"
 #include "plg/text_output.hpp"
 
 #include <cstdint>
@@ -29,6 +30,9 @@ class MeshObject {
         return vertices_ == announced_.vertices && faces_ == announced_.polygons;
     }
 
+    // The faces that the scale collapsed to fewer than three distinct points.
+    const plg::CollapsedPolygons &shape() const { return shape_; }
+
     // Writes the header line with the counts held, then the lines.
     void write(plg::TextWriter &plg);
 
@@ -37,6 +41,7 @@ class MeshObject {
     MeshCounts announced_;
     int vertices_ = 0;
     int faces_ = 0;
+    plg::CollapsedPolygons shape_;
     plg::StringSink text_;
     plg::TextWriter lines_;
 };

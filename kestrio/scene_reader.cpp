@@ -109,7 +109,8 @@ class SceneConverter {
     }
 
     // The mesh's lines go to the PLG file under a header line with their own
-    // counts; counts that differ from the announced ones are pointed out.
+    // counts; counts that differ from the announced ones are pointed out, and
+    // so are faces that the scale collapsed.
     void finish_mesh() {
         if (!mesh_)
             return;
@@ -118,6 +119,8 @@ class SceneConverter {
                       << mesh_->announced().vertices << " vertices and "
                       << mesh_->announced().polygons << " faces, and holds " << mesh_->vertices()
                       << " vertices and " << mesh_->faces() << " faces";
+        if (mesh_->shape().collapsed() > 0)
+            messages_ << "\nWarning: object " << mesh_->name() << ": " << mesh_->shape().message();
         mesh_->write(plg_);
         mesh_.reset();
     }

@@ -3,6 +3,7 @@
 // no vertex is held in memory. Then the polygons, with their surface codes.
 #include "marvolt/off_object.hpp"
 
+#include "plg/collapsed_polygons.hpp"
 #include "plg/coordinates.hpp"
 #include "plg/numbers.hpp"
 #include "plg/plg_writer.hpp"
@@ -104,13 +105,17 @@ void write_comment(plg::TextWriter &plg, const std::optional<std::string> &text)
 }
 
 void write_vertices(GeometryReader &geometry, int vertex_count, const Scaler &scaled,
-                    plg::TextWriter &plg) {
+                    plg::TextWriter &plg, plg::CollapsedPolygons &shape) {
     for (int v = 0; v < vertex_count; ++v) {
         const double x = geometry.real();
         const double y = geometry.real();
         const double z = geometry.real();
         try {
-            plg::write_vertex(plg, scaled(x), scaled(y), scaled(z));
+            const std::int32_t ix = scaled(x);
+            const std::int32_t iy = scaled(y);
+            const std::int32_t iz = scaled(z);
+            plg::write_vertex(plg, ix, iy, iz);
+            shape.add_vertex(ix, iy, iz);
         } catch (const plg::CoordinateRangeError &) {
             fail_object(result::coordinate_out_of_range,
                         "Scaled coordinate out of range in file '" + geometry.name() + "'\n");
@@ -142,7 +147,7 @@ std::int16_t read_index(GeometryReader &geometry, int polygon, int vertex_count)
 // The indices are written as the file counts them less 1, in the order read
 // for a clockwise object and reversed for a counter-clockwise one.
 void write_polygons(GeometryReader &geometry, const Counts &counts, VertexOrder order,
-                    const ColourMap &colours, plg::TextWriter &plg) {
+                    const ColourMap &colours, plg::TextWriter &plg, plg::CollapsedPolygons &shape) {
     std::array<std::int16_t, vertex_index_buffer_size> indices{};
     for (int i = 0; i < counts.polygons; ++i) {
         const std::int16_t n = geometry.int16();
@@ -158,6 +163,7 @@ void write_polygons(GeometryReader &geometry, const Counts &counts, VertexOrder 
                            std::span(indices.data(), static_cast<std::size_t>(count)),
                            order == VertexOrder::clockwise ? plg::IndexOrder::as_listed
                                                            : plg::IndexOrder::reversed);
+        shape.add_polygon(std::span(indices.data(), static_cast<std::size_t>(count)));
     }
 }
 
@@ -179,9 +185,12 @@ void convert_open_geometry(GeometryReader &geometry, const ObjectSettings &setti
     plg::write_header(plg, settings.name, counts.vertices, counts.polygons);
 
     messages << "Scaling and generating vertices...\n";
-    write_vertices(geometry, counts.vertices, scaled, plg);
+    plg::CollapsedPolygons shape;
+    write_vertices(geometry, counts.vertices, scaled, plg, shape);
     messages << "Processing polygon data...\n";
-    write_polygons(geometry, counts, settings.vertex_order, colours, plg);
+    write_polygons(geometry, counts, settings.vertex_order, colours, plg, shape);
+    if (shape.collapsed() > 0)
+        messages << "Warning: " << shape.message() << '\n';
 }
 
 } // namespace

@@ -33,7 +33,8 @@ void skip_lines(FilterLines &lines, const char *kind, int count) {
 
 namespace {
 
-void convert_vertex_line(std::string_view line, int number, float scale, TextWriter &out) {
+void convert_vertex_line(std::string_view line, int number, float scale, TextWriter &out,
+                         CollapsedPolygons &shape) {
     LineCursor fields(line);
     std::optional<float> x = read_real<float>(fields);
     std::optional<float> y = x ? read_real<float>(fields) : std::nullopt;
@@ -41,7 +42,11 @@ void convert_vertex_line(std::string_view line, int number, float scale, TextWri
     if (!z)
         fail_on_input("vertex " + std::to_string(number) + " has fewer than three coordinates");
     try {
-        write_vertex(out, scale_down(*x, scale), scale_down(*y, scale), scale_down(*z, scale));
+        const std::int32_t ix = scale_down(*x, scale);
+        const std::int32_t iy = scale_down(*y, scale);
+        const std::int32_t iz = scale_down(*z, scale);
+        write_vertex(out, ix, iy, iz);
+        shape.add_vertex(ix, iy, iz);
     } catch (const CoordinateRangeError &) {
         fail_on_input("vertex " + std::to_string(number) +
                           " does not fit 32-bit integer coordinates once scaled",
@@ -51,9 +56,10 @@ void convert_vertex_line(std::string_view line, int number, float scale, TextWri
 
 } // namespace
 
-void convert_vertex_lines(FilterLines &lines, int count, float scale, TextWriter &out) {
+void convert_vertex_lines(FilterLines &lines, int count, float scale, TextWriter &out,
+                          CollapsedPolygons &shape) {
     for (int i = 1; i <= count; ++i)
-        convert_vertex_line(lines.next({"vertex", i, count}), i, scale, out);
+        convert_vertex_line(lines.next({"vertex", i, count}), i, scale, out, shape);
 }
 
 void require_not_negative(int value, const char *what) {
@@ -93,11 +99,12 @@ std::int16_t read_polygon_index(LineCursor &fields, int polygon, int vertices) {
     return index;
 }
 
-void write_polygon_lines(TextWriter &out, std::uint16_t code, std::span<const std::int16_t> indices,
-                         bool twin) {
-    write_polygon(out, CodeForm::hexadecimal, code, indices);
-    if (twin)
-        write_polygon(out, CodeForm::hexadecimal, code, indices, IndexOrder::reversed);
+void write_polygon_lines(PolygonOutput &output, std::uint16_t code,
+                         std::span<const std::int16_t> indices) {
+    write_polygon(output.out, CodeForm::hexadecimal, code, indices);
+    if (output.twins)
+        write_polygon(output.out, CodeForm::hexadecimal, code, indices, IndexOrder::reversed);
+    output.shape.add_polygon(indices);
 }
 
 } // namespace plg

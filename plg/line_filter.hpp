@@ -5,6 +5,7 @@
 // formats differ stays in the tools' own files.
 #pragma once
 
+#include "plg/collapsed_polygons.hpp"
 #include "plg/numbers.hpp"
 #include "plg/plg_writer.hpp"
 #include "plg/text_input.hpp"
@@ -58,8 +59,10 @@ class FilterLines {
 void skip_lines(FilterLines &lines, const char *kind, int count);
 
 // Reads `count` vertex lines of three reals each and writes each as an integer
-// vertex: the exact product with the scale, rounded down.
-void convert_vertex_lines(FilterLines &lines, int count, float scale, TextWriter &out);
+// vertex: the exact product with the scale, rounded down. `shape` keeps the
+// points written.
+void convert_vertex_lines(FilterLines &lines, int count, float scale, TextWriter &out,
+                          CollapsedPolygons &shape);
 
 // Reads `count` polygon lines and hands each to `convert` with its number,
 // counted from 1.
@@ -85,8 +88,17 @@ int read_polygon_vertex_count(LineCursor &fields, int polygon);
 // vertices: a renderer would read outside its vertex table.
 std::int16_t read_polygon_index(LineCursor &fields, int polygon, int vertices);
 
-// "0xCODE n i1 ... in"; with `twin`, then the same line with the indices reversed.
-void write_polygon_lines(TextWriter &out, std::uint16_t code, std::span<const std::int16_t> indices,
-                         bool twin);
+// Where a filter's polygon lines go, and what they are checked against.
+struct PolygonOutput {
+    TextWriter &out;
+    CollapsedPolygons &shape; // the points written, to count the polygons that collapse
+    int vertices;             // the object's vertex count
+    bool twins;               // every polygon followed by its reversed twin
+};
+
+// "0xCODE n i1 ... in"; with twins, then the same line with the indices
+// reversed. The polygon counts once for the collapse warning.
+void write_polygon_lines(PolygonOutput &output, std::uint16_t code,
+                         std::span<const std::int16_t> indices);
 
 } // namespace plg

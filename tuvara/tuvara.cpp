@@ -97,15 +97,15 @@ std::uint16_t srf_surface_code(std::int16_t colour) {
 
 // "n m i1 ... in". A polygon larger than the maximum polygon size is still
 // written whole: the table grows, bounded by a 16-bit count.
-void convert_srf_polygon(std::string_view line, int number, int vertices,
-                         std::vector<std::int16_t> &table, bool twins, plg::TextWriter &out) {
+void convert_srf_polygon(std::string_view line, int number, std::vector<std::int16_t> &table,
+                         plg::PolygonOutput &output) {
     plg::LineCursor fields(line);
     const int count = plg::read_polygon_vertex_count(fields, number);
     const std::int16_t colour = plg::read_integer_field(fields);
     table.resize(static_cast<std::size_t>(count));
     for (std::int16_t &index : table)
-        index = plg::read_polygon_index(fields, number, vertices);
-    plg::write_polygon_lines(out, srf_surface_code(colour), table, twins);
+        index = plg::read_polygon_index(fields, number, output.vertices);
+    plg::write_polygon_lines(output, srf_surface_code(colour), table);
 }
 
 } // namespace
@@ -133,10 +133,13 @@ void run_tuvara(const plg::Arguments &args, plg::Streams streams) {
                       plg::header_polygon_count(counts.polygons, twins));
 
     plg::skip_lines(lines, "skipped line", counts.skip);
-    plg::convert_vertex_lines(lines, counts.vertices, settings.scale, streams.out);
+    plg::CollapsedPolygons shape;
+    plg::convert_vertex_lines(lines, counts.vertices, settings.scale, streams.out, shape);
+    plg::PolygonOutput output{streams.out, shape, counts.vertices, twins};
     plg::convert_polygon_lines(lines, counts.polygons, [&](std::string_view line, int number) {
-        convert_srf_polygon(line, number, counts.vertices, table, twins, streams.out);
+        convert_srf_polygon(line, number, table, output);
     });
+    plg::warn_of_collapsed_polygons(shape, usage.tool, streams.err);
 }
 
 } // namespace tuvara

@@ -1,5 +1,6 @@
 #include "wickam/wickam.hpp"
 
+#include "plg/collapsed_polygons.hpp"
 #include "plg/command_line.hpp"
 #include "plg/coordinates.hpp"
 #include "plg/numbers.hpp"
@@ -88,14 +89,18 @@ void skip_part_records(ByuInput &in, std::int64_t parts) {
     }
 }
 
-void convert_vertices(ByuInput &in, std::int64_t vertices, float scale, plg::TextWriter &out) {
+void convert_vertices(ByuInput &in, std::int64_t vertices, float scale, plg::TextWriter &out,
+                      plg::CollapsedPolygons &shape) {
     for (std::int64_t vertex = 1; vertex <= vertices; ++vertex) {
         float x = in.real({"vertex", vertex});
         float y = in.real({"vertex", vertex});
         float z = in.real({"vertex", vertex});
         try {
-            plg::write_vertex(out, plg::scale_down(x, scale), plg::scale_down(y, scale),
-                              plg::scale_down(z, scale));
+            const std::int32_t ix = plg::scale_down(x, scale);
+            const std::int32_t iy = plg::scale_down(y, scale);
+            const std::int32_t iz = plg::scale_down(z, scale);
+            plg::write_vertex(out, ix, iy, iz);
+            shape.add_vertex(ix, iy, iz);
         } catch (const plg::CoordinateRangeError &) {
             throw plg::RunFailure{status_coordinate_range,
                                   "vertex " + std::to_string(vertex) +
@@ -140,7 +145,7 @@ std::uint16_t cycling_colour(std::uint64_t lines_written) {
 // front line reverses them and the back line of a double-sided polygon keeps
 // the input order.
 void convert_polygons(ByuInput &in, const ByuHeader &header, bool double_sided,
-                      plg::TextWriter &out) {
+                      plg::TextWriter &out, plg::CollapsedPolygons &shape) {
     PolygonIndices indices{};
     std::uint64_t lines_written = 0;
     for (std::int64_t polygon = 1; polygon <= header.polygons; ++polygon) {
@@ -150,6 +155,7 @@ void convert_polygons(ByuInput &in, const ByuHeader &header, bool double_sided,
                            plg::IndexOrder::reversed);
         if (double_sided)
             plg::write_polygon(out, plg::CodeForm::decimal, cycling_colour(lines_written++), read);
+        shape.add_polygon(read);
     }
 }
 
@@ -161,8 +167,10 @@ void convert_byu_object(const Settings &settings, ByuInput &in, plg::Streams str
     plg::write_header(streams.out, settings.name, static_cast<int>(header.vertices),
                       static_cast<int>(polygon_lines));
     skip_part_records(in, header.parts);
-    convert_vertices(in, header.vertices, settings.scale, streams.out);
-    convert_polygons(in, header, settings.double_sided, streams.out);
+    plg::CollapsedPolygons shape;
+    convert_vertices(in, header.vertices, settings.scale, streams.out, shape);
+    convert_polygons(in, header, settings.double_sided, streams.out, shape);
+    plg::warn_of_collapsed_polygons(shape, usage.tool, streams.err);
 }
 
 } // namespace

@@ -41,6 +41,19 @@ def number_warning(tool, what, arg, value):
     return f'{tool}: warning: the {what} "{arg}" is not a number as a whole; {value} is used\n'
 
 
+def collapsed(count, total):
+    """The words of the warning about polygons that the scale collapsed."""
+    return (f"{count} of {total} polygons collapse to fewer than three distinct points at this "
+            "scale; a larger scale keeps them")
+
+
+def count_collapsed(obj):
+    """The polygons of a parsed object that name three different vertices or
+    more, but whose points are fewer than three distinct ones."""
+    return sum(1 for _, indices in obj["polygons"]
+               if len(set(indices)) >= 3 and len({obj["vertices"][i] for i in indices}) < 3)
+
+
 def tool_path(name):
     return str(BIN_DIR / name)
 

@@ -38,11 +38,13 @@ class CommandLine(CliTestCase):
         for args, name, vertices, twins in rows:
             with self.subTest(args=args):
                 polygons = "0x15A8 3 0 1 2\n" + ("0x15A8 3 2 1 0\n" if twins else "")
+                # A scale that is not a number gives 0, which collapses the triangle.
                 warned = args in (["abc"], [""])
                 self.check(self.run_tool(args, ONE_TRIANGLE),
                            stdout=f"{HEAD}{name} 3 {2 if twins else 1}\n{vertices}{polygons}",
                            stderr=clitest.number_warning("brenlo", "scale", args[0], 0)
-                           if warned else "", status=0)
+                           + f"brenlo: warning: {clitest.collapsed(1, 1)}\n" if warned else "",
+                           status=0)
 
 
 class PolygonLines(CliTestCase):
@@ -61,7 +63,7 @@ class PolygonLines(CliTestCase):
             ("100 " + first_120, list(range(100))),
             ("120 " + first_120, list(range(100))),  # cut to the first 100
         ]
-        vertices = "0 0 0\n" * 120
+        vertices = "".join(f"{i} 0 0\n" for i in range(120))
         for line, indices in rows:
             for twins in (False, True):
                 with self.subTest(line=line[:30], twins=twins):
@@ -71,7 +73,7 @@ class PolygonLines(CliTestCase):
                         back = " ".join(str(i) for i in [len(indices), *reversed(indices)])
                         written += f"0x15A8 {back}\n"
                     result = self.run_tool(["-d"] if twins else [],
-                                           shd("120 1", *["0 0 0"] * 120, line))
+                                           shd("120 1", *[f"{i} 0 0" for i in range(120)], line))
                     self.check(result, stdout=f"{HEAD}surf 120 {2 if twins else 1}\n"
                                + vertices + written, stderr=b"", status=0)
 

@@ -183,14 +183,19 @@ class OffObjects(CliTestCase, JointexOver):
                 colour_file = files.get(name + ".pcol")
                 colours = (f"Processing generic color file '{name}.pcol'\n"
                            if colour_file is not None else "")
+                expected = off_object(geometry.read_text(), colour_file and colour_file.decode(),
+                                      name, 1000.0)
+                # Rounding to integers at this scale collapses some polygons of some
+                # objects (1,532 of peyes' 5,186): marvolt says so.
+                collapsed = clitest.count_collapsed(expected)
+                warning = (f"Warning: {clitest.collapsed(collapsed, len(expected['polygons']))}\n"
+                           if collapsed else "")
                 self.check(result, status=0, stderr=b"", stdout=(
                     f"Processing OFF file '{name}'...\nFile '{name}.aoff' not found; using "
                     f"defaults...\nVertex order = clockwise\n{colours}Scanning vertices...\n"
                     "Scaling and generating vertices...\nProcessing polygon data...\n"
-                    f"All done '{name}'\n"))
+                    f"{warning}All done '{name}'\n"))
                 plg = result.files[name + ".plg"]
-                expected = off_object(geometry.read_text(), colour_file and colour_file.decode(),
-                                      name, 1000.0)
                 self.assertEqual(parse_plg(plg), [expected])
                 self.check_welded(plg, expected)
 
@@ -235,13 +240,16 @@ class ByuObjects(CliTestCase, JointexOver):
                     self.check(result, status=3, stdout=b"",
                                stderr="wickam: the polygon count 52260 is outside 0 to 32767\n")
                     continue
-                self.check(result, status=0, stderr=b"")
                 expected = byu_object(data, path.stem, 1000.0)
+                collapsed = clitest.count_collapsed(expected)
+                warning = (f"wickam: warning: {clitest.collapsed(collapsed, len(expected['polygons']))}\n"
+                           if collapsed else "")
+                self.check(result, status=0, stderr=warning)
                 self.assertEqual(parse_plg(result.stdout), [expected])
                 self.check_welded(result.stdout, expected)
                 # Double-sided: each front line (reversed) is followed by its back line.
                 result = self.run_tool(["-d", "1000", path.stem], data)
-                self.check(result, status=0, stderr=b"")
+                self.check(result, status=0, stderr=warning)
                 obj, = parse_plg(result.stdout)
                 self.assertEqual(obj["vertices"], expected["vertices"])
                 self.assertEqual([indices for _, indices in obj["polygons"]],

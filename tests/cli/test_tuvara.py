@@ -79,8 +79,9 @@ class PolygonLines(CliTestCase):
                         code, n, *indices = written[0].split(" ")
                         expected.append(" ".join([code, n, *reversed(indices)]))
                     result = self.run_tool([], srf(f"0 9 1 {max_size} {sides}",
-                                                   *["0 0 0"] * 9, line))
-                    self.check(result, stdout=HEAD + f"surf 9 {sides}\n" + "0 0 0\n" * 9 +
+                                                   *[f"{i} 0 0" for i in range(9)], line))
+                    self.check(result, stdout=HEAD + f"surf 9 {sides}\n" +
+                               "".join(f"{i} 0 0\n" for i in range(9)) +
                                "".join(w + "\n" for w in expected), stderr=b"", status=0)
 
     def test_index_that_names_no_vertex_stops_before_its_line(self):

@@ -39,6 +39,8 @@ class CommandLine(CliTestCase):
         single = lambda name, scale: f"{name} 3 1\n" + TRIANGLE_AT[scale] + FRONT
         double = lambda name, scale: f"{name} 3 2\n" + TRIANGLE_AT[scale] + FRONT + BACK
         unknown = "Ignoring unknown option '{}'\n".format
+        # A scale of 0 collapses the triangle to a point, which is pointed out.
+        flat = f"wickam: warning: {clitest.collapsed(1, 1)}\n"
         rows = [
             ([], single("byuinput", "1"), ""),
             (["-d", "10", "cube"], double("cube", "10"), ""),
@@ -48,9 +50,10 @@ class CommandLine(CliTestCase):
             (["-dx", "10"], double("byuinput", "10"), ""),
             (["-", "-q", "-d", "2"], double("byuinput", "2"), unknown("-") + unknown("-q")),
             (["-D", "1"], single("byuinput", "1"), unknown("-D")),
-            (["0"], single("byuinput", "0"), ""),
-            (["abc", "obj"], single("obj", "0"), clitest.number_warning("wickam", "scale", "abc", 0)),
-            ([""], single("byuinput", "0"), clitest.number_warning("wickam", "scale", "", 0)),
+            (["0"], single("byuinput", "0"), flat),
+            (["abc", "obj"], single("obj", "0"),
+             clitest.number_warning("wickam", "scale", "abc", 0) + flat),
+            ([""], single("byuinput", "0"), clitest.number_warning("wickam", "scale", "", 0) + flat),
             (["10x", "cube", "more", "-d"], single("cube", "10"),
              clitest.number_warning("wickam", "scale", "10x", 10)),
             (["  +1e1"], single("byuinput", "10"), ""),

@@ -1,0 +1,42 @@
+// Rounding coordinates to integers can collapse a polygon: vertices that were
+// apart become one point. Each converter keeps the points it writes and
+// counts the polygons that name at least three different vertices but whose
+// points are fewer than three distinct ones, so it can tell the user that a
+// larger scale would keep them. A polygon that names fewer than three
+// vertices was degenerate before any rounding and is not counted.
+#pragma once
+
+#include "plg/text_output.hpp"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace plg {
+
+class CollapsedPolygons {
+  public:
+    void add_vertex(std::int32_t x, std::int32_t y, std::int32_t z) {
+        points_.push_back({x, y, z});
+    }
+    // A polygon by its 0-based indices into the vertices added so far.
+    void add_polygon(std::span<const std::int16_t> indices);
+
+    int collapsed() const { return collapsed_; }
+    int polygons() const { return polygons_; }
+    // "C of P polygons collapse to ...", for the warning of a tool.
+    std::string message() const;
+
+  private:
+    using Point = std::array<std::int32_t, 3>;
+    std::vector<Point> points_;
+    int collapsed_ = 0;
+    int polygons_ = 0;
+};
+
+// A filter's warning at the end of its object, when polygons collapsed.
+void warn_of_collapsed_polygons(const CollapsedPolygons &shape, const char *tool, TextWriter &err);
+
+} // namespace plg
