@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mapfile -t tools < <(cmake/list-tools.sh)
+version=$(sed -n 's/^project([^ ]* VERSION \([^ ]*\).*/\1/p' CMakeLists.txt)
 failed=0
 for tool in "${tools[@]}"; do
   page=docs/man/$tool.1
@@ -14,7 +15,9 @@ for tool in "${tools[@]}"; do
     failed=1
     continue
   fi
-  if ! output=$(groff -man -ww -z "$page" 2>&1) || [ -n "$output" ]; then
+  # The version comes from CMakeLists.txt when the pages are built.
+  if ! output=$(sed "s/@PROJECT_VERSION@/$version/" "$page" | groff -man -ww -z 2>&1) ||
+     [ -n "$output" ]; then
     echo "groff -man -ww -z $page:"
     echo "$output"
     failed=1

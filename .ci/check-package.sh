@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured and built build folder and
 # checks what it holds: the suite's programs in usr/bin, their manual
-# pages in usr/share/man/man1 and nothing else, and that it depends on libpng
-# (plgview's); then unpacks it, converts an example with each unpacked
+# pages in usr/share/man/man1, the changelog and copyright file and nothing
+# else, that it depends on libpng (plgview's) and that lintian finds no error
+# and no warning; then unpacks it, converts an example with each unpacked
 # converter and draws each result with plgview.
 # Usage: .ci/check-package.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
@@ -24,14 +25,28 @@ echo "package: $(basename "$deb")"
 dpkg-deb -f "$deb" Package Version Section Depends Maintainer
 
 expected=$(for t in "${tools[@]}"; do echo "./usr/bin/$t"; done
-           for t in "${tools[@]}"; do echo "./usr/share/man/man1/$t.1"; done)
-actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's/\.gz$//')
+           for t in "${tools[@]}"; do echo "./usr/share/man/man1/$t.1.gz"; done
+           echo ./usr/share/doc/plg-converters/changelog.gz
+           echo ./usr/share/doc/plg-converters/copyright)
+actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}')
 if [ "$(sort <<<"$expected")" != "$(sort <<<"$actual")" ]; then
   echo "unexpected package contents:"
   diff <(sort <<<"$expected") <(sort <<<"$actual") || true
   exit 1
 fi
-echo "contents: ${#tools[@]} programs in usr/bin, ${#tools[@]} manual pages in usr/share/man/man1"
+echo "contents: ${#tools[@]} programs in usr/bin, ${#tools[@]} manual pages in usr/share/man/man1,"
+echo "          the changelog and the copyright file in usr/share/doc/plg-converters"
+
+# Debian's own checks of a package: no error and no warning.
+lintian_status=0
+lintian_report=$(lintian --fail-on error,warning "$deb" 2>&1) || lintian_status=$?
+lintian_report=$(grep -v '^running with root privileges' <<<"$lintian_report" || true)
+if [ "$lintian_status" -ne 0 ] || [ -n "$lintian_report" ]; then
+  echo "lintian:"
+  echo "$lintian_report"
+  exit 1
+fi
+echo "lintian: no error and no warning"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -2,13 +2,15 @@
 set(CPACK_PACKAGE_NAME plg-converters)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "PLG converters project")
-set(CPACK_PACKAGE_CONTACT "PLG converters maintainers <plg-converters@localhost>")
+set(CPACK_PACKAGE_CONTACT "${PLG_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Converters from old 3D object text formats to PLG")
+# Lines of at most 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Six command-line converters that turn 3D Studio ASCII scenes (kestrio), OFF objects \
-(marvolt), SRF surfaces (tuvara), SHD objects (brenlo) and Movie.BYU objects (wickam) into \
-PLG polygon objects, and weld the close vertices of a PLG object (jointex); and a viewer \
-that reports on PLG files, finds what is wrong with them and draws them (plgview).")
+    "Six command-line converters that turn 3D Studio ASCII scenes (kestrio),
+OFF objects (marvolt), SRF surfaces (tuvara), SHD objects (brenlo) and
+Movie.BYU objects (wickam) into PLG polygon objects, and weld the close
+vertices of a PLG object (jointex); and a viewer that reports on PLG files,
+finds what is wrong with them and draws them (plgview).")
 set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}_${CPACK_PACKAGE_VERSION}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

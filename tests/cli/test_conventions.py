@@ -21,7 +21,7 @@ FILTERS = {  # tool: what it reads, its synopsis
 
 def suite_version():
     text = (clitest.SOURCE_DIR / "CMakeLists.txt").read_text()
-    return re.search(r"project\(\w+ VERSION (\S+)", text).group(1)
+    return re.search(r"project\([\w-]+ VERSION (\S+)", text).group(1)
 
 
 class HelpAndVersion(unittest.TestCase):
