@@ -20,6 +20,10 @@ if [ -f scene.asc ]; then
   # material.def already knows every material of the scene, so nothing is asked.
   run "kestrio scene"
 fi
+if [ -f lamp.asc ]; then
+  # The lamp's brass is new: the answers (metal, colour 4, offset 7) are piped.
+  run "printf 'm\\n4\\n7\\n' | kestrio lamp"
+fi
 if [ -f cube.geom ]; then
   run "marvolt -s100 cube"
 fi
