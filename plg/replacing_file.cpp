@@ -116,6 +116,8 @@ std::unique_ptr<ReplacingFile> ReplacingFile::create(const std::string &target,
     std::string pattern = folder_of(place.path) + ".plg-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
+    // The file is remembered for the signal clean-up before a signal can come.
+    const SignalsBlocked blocked;
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         fail(error, errno);
@@ -136,8 +138,9 @@ void ReplacingFile::discard() {
     ::close(fd_);
     if (temp_.empty())
         return;
-    forget_temporary_file(temp_.c_str());
+    // Forgotten only once gone, so that a signal in between still removes it.
     ::unlink(temp_.c_str());
+    forget_temporary_file(temp_.c_str());
     if (created_target_)
         ::unlink(target_.c_str());
 }
@@ -160,12 +163,13 @@ bool ReplacingFile::commit(std::string &error) {
         ok = false, saved = errno;
     if (::close(fd_) != 0 && ok)
         ok = false, saved = errno;
-    forget_temporary_file(temp_.c_str());
     if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0)
         ok = false, saved = errno;
+    if (!ok)
+        ::unlink(temp_.c_str());
+    forget_temporary_file(temp_.c_str());
     if (ok)
         return true;
-    ::unlink(temp_.c_str());
     if (created_target_)
         ::unlink(target_.c_str());
     return fail(error, saved != 0 ? saved : EIO);

@@ -100,6 +100,25 @@ void remember_terminal_mode(int fd, const termios &mode) {
 
 void forget_terminal_mode() { terminal_fd = -1; }
 
+namespace {
+
+sigset_t ending_signal_set() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : ending_signals)
+        sigaddset(&set, sig);
+    return set;
+}
+
+} // namespace
+
+SignalsBlocked::SignalsBlocked() {
+    const sigset_t ending = ending_signal_set();
+    ::sigprocmask(SIG_BLOCK, &ending, &previous_);
+}
+
+SignalsBlocked::~SignalsBlocked() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
 SignalHold::SignalHold() {
     install_signal_cleanup();
     holding = true;
@@ -114,10 +133,8 @@ bool wait_for_input(int fd) {
         return true;
     // The signals stay blocked but while ppoll waits, so that none can come
     // between the last look at `held` and the wait.
-    sigset_t ending, previous;
-    sigemptyset(&ending);
-    for (int sig : ending_signals)
-        sigaddset(&ending, sig);
+    const sigset_t ending = ending_signal_set();
+    sigset_t previous;
     ::sigprocmask(SIG_BLOCK, &ending, &previous);
     while (held.load() == 0) {
         pollfd wanted{fd, POLLIN, 0};

@@ -3,6 +3,7 @@
 // does both and then ends the program as the signal would have.
 #pragma once
 
+#include <csignal>
 #include <termios.h>
 
 namespace plg {
@@ -24,6 +25,19 @@ void remove_temporary_files() noexcept;
 // on `fd` is in another mode.
 void remember_terminal_mode(int fd, const termios &mode);
 void forget_terminal_mode();
+
+// For as long as it lives, the signals that end a program wait: between
+// making a temporary file and remembering it, say, none may come.
+class SignalsBlocked {
+  public:
+    SignalsBlocked();
+    ~SignalsBlocked();
+    SignalsBlocked(const SignalsBlocked &) = delete;
+    SignalsBlocked &operator=(const SignalsBlocked &) = delete;
+
+  private:
+    sigset_t previous_;
+};
 
 // For as long as it lives, a signal that would end the program is held
 // instead: the handler notes it and returns, a read that waits for input ends
