@@ -56,8 +56,12 @@ extern "C" void on_ending_signal(int sig) {
 void install_signal_cleanup() {
     static const bool installed = [] {
         for (int sig : ending_signals) {
+            // A signal that the process was told to ignore stays ignored, and
+            // one that something else in it handles (a test harness) stays
+            // with that handler.
             struct sigaction current {};
-            if (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+            if (::sigaction(sig, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
+                (current.sa_flags & SA_SIGINFO) != 0)
                 continue;
             // No SA_RESTART: a held signal must end a read that waits.
             struct sigaction action {};

@@ -9,8 +9,8 @@
 namespace plg {
 
 // Installs the handler for every catchable signal that ends a process by
-// default (those that the process was told to ignore stay ignored). Safe to
-// call any number of times.
+// default (those that the process was told to ignore, or handles itself,
+// stay as they are). Safe to call any number of times.
 void install_signal_cleanup();
 
 // A temporary file to remove if a signal ends the run; `path` must live until
