@@ -2,11 +2,24 @@
 
 namespace jointex {
 
+namespace {
+
+// The line up to its first "#" or "*". One pass over the characters: a
+// search for a set of characters would look each one up in the set.
+std::string_view without_comment(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' || line[i] == '*')
+            return line.substr(0, i);
+    return line;
+}
+
+} // namespace
+
 bool UsefulLineReader::next(std::string_view &line) {
-    while (in_.read_line(buffer_)) {
+    std::string_view text;
+    while (in_.view_line(text)) {
         ++count_;
-        std::string_view text = buffer_;
-        text = text.substr(0, text.find_first_of("#*"));
+        text = without_comment(text);
         if (!text.empty()) {
             line = text;
             return true;

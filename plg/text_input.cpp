@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +13,8 @@ namespace plg {
 
 namespace {
 
-constexpr std::size_t block_size = 64 * 1024;
+// The smallest read; cat(1) reads as much at a time.
+constexpr std::size_t block_size = 128 * 1024;
 constexpr char ctrl_z = 0x1A;
 
 std::ptrdiff_t read_fd(int fd, char *buf, std::size_t n) {
@@ -55,25 +58,41 @@ std::ptrdiff_t FileSource::read(char *buf, std::size_t n) { return read_fd(fd_, 
 
 bool FileSource::rewind() { return ::lseek(fd_, 0, SEEK_SET) == 0; }
 
-// Appends one block of the source to the buffer, dropping carriage returns and
-// stopping for good at a Ctrl-Z. False when nothing more can come.
-bool TextReader::fill() {
-    if (source_done_)
-        return false;
+void TextReader::Free::operator()(char *p) const { std::free(p); }
+
+// Keeps the unread bytes at the front of the buffer and makes room for at
+// least one more block behind them.
+void TextReader::make_room() {
     if (pos_ > 0) {
-        std::memmove(buf_.data(), buf_.data() + pos_, len_ - pos_);
+        std::memmove(buf_.get(), buf_.get() + pos_, len_ - pos_);
         len_ -= pos_;
         pos_ = 0;
     }
-    if (buf_.size() < len_ + block_size)
-        buf_.resize(len_ + block_size);
-    std::ptrdiff_t got = source_.read(buf_.data() + len_, block_size);
+    if (capacity_ - len_ >= block_size)
+        return;
+    const std::size_t wanted = std::max(2 * capacity_, len_ + block_size);
+    char *grown = static_cast<char *>(std::realloc(buf_.get(), wanted));
+    if (grown == nullptr)
+        throw std::bad_alloc();
+    (void)buf_.release();
+    buf_.reset(grown);
+    capacity_ = wanted;
+}
+
+// Appends what the source gives into the free part of the buffer, dropping
+// carriage returns and stopping for good at a Ctrl-Z. False when nothing more
+// can come.
+bool TextReader::fill() {
+    if (source_done_)
+        return false;
+    make_room();
+    std::ptrdiff_t got = source_.read(buf_.get() + len_, capacity_ - len_);
     if (got <= 0) {
         failed_ = got < 0;
         source_done_ = true;
         return false;
     }
-    char *in = buf_.data() + len_;
+    char *in = buf_.get() + len_;
     char *stop = in + got;
     if (char *z = static_cast<char *>(std::memchr(in, ctrl_z, got))) {
         stop = z;
@@ -87,7 +106,7 @@ bool TextReader::fill() {
             if (*p != '\r')
                 *out++ = *p;
     }
-    len_ = out - buf_.data();
+    len_ = out - buf_.get();
     return true;
 }
 
@@ -95,7 +114,7 @@ int TextReader::peek_slow(std::size_t ahead) {
     while (pos_ + ahead >= len_)
         if (!fill())
             return end;
-    return static_cast<unsigned char>(buf_[pos_ + ahead]);
+    return static_cast<unsigned char>(buf_.get()[pos_ + ahead]);
 }
 
 bool TextReader::read_line(std::string &line) {
@@ -103,7 +122,7 @@ bool TextReader::read_line(std::string &line) {
         return false;
     line.clear();
     for (;;) {
-        const char *start = buf_.data() + pos_;
+        const char *start = buf_.get() + pos_;
         std::size_t avail = len_ - pos_;
         if (const void *nl = std::memchr(start, '\n', avail)) {
             std::size_t n = static_cast<const char *>(nl) - start;
@@ -115,6 +134,30 @@ bool TextReader::read_line(std::string &line) {
         pos_ = len_;
         if (peek() == end)
             return true;
+    }
+}
+
+bool TextReader::view_line(std::string_view &line) {
+    std::size_t scanned = 0; // bytes past pos_ known to hold no line feed
+    for (;;) {
+        const std::size_t avail = len_ - pos_;
+        if (avail > scanned) {
+            const char *start = buf_.get() + pos_;
+            if (const void *nl = std::memchr(start + scanned, '\n', avail - scanned)) {
+                const std::size_t n = static_cast<const char *>(nl) - start;
+                line = std::string_view(start, n);
+                pos_ += n + 1;
+                return true;
+            }
+            scanned = avail;
+        }
+        if (!fill()) {
+            if (scanned == 0)
+                return false;
+            line = std::string_view(buf_.get() + pos_, scanned);
+            pos_ += scanned;
+            return true;
+        }
     }
 }
 
