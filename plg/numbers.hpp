@@ -192,13 +192,17 @@ template <class Cursor> std::optional<std::int64_t> read_decimal(Cursor &in) {
 }
 
 namespace detail {
-inline int digit_value(int c, unsigned base) {
-    int v = is_digit(c)              ? c - '0'
-            : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-            : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                     : 99;
-    return v < static_cast<int>(base) ? v : -1;
+
+// The value of a hexadecimal digit, or -1.
+inline int hex_digit_value(int c) {
+    if (is_digit(c))
+        return c - '0';
+    const int lower = c | 0x20;
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
 }
+
+inline bool is_octal_digit(int c) { return c >= '0' && c <= '7'; }
+
 } // namespace detail
 
 // An integer field with automatic base, as strtol with base 0 reads one:
@@ -221,17 +225,16 @@ std::optional<std::uint64_t> read_auto_base(Cursor &in, bool allow_sign = true) 
     if (c >= '1' && c <= '9') { // decimal, the common case
         for (; is_digit(c); c = in.peek(++n))
             value = value * 10 + static_cast<unsigned>(c - '0');
+    } else if (c != '0') {
+        return std::nullopt;
+    } else if ((in.peek(n + 1) == 'x' || in.peek(n + 1) == 'X') &&
+               detail::hex_digit_value(in.peek(n + 2)) >= 0) {
+        n += 2;
+        for (int d; (d = detail::hex_digit_value(in.peek(n))) >= 0; ++n)
+            value = value * 16 + static_cast<unsigned>(d);
     } else {
-        unsigned base = 8;
-        if (c != '0')
-            return std::nullopt;
-        if ((in.peek(n + 1) == 'x' || in.peek(n + 1) == 'X') &&
-            detail::digit_value(in.peek(n + 2), 16) >= 0) {
-            base = 16;
-            n += 2;
-        }
-        for (int d; (d = detail::digit_value(in.peek(n), base)) >= 0; ++n)
-            value = value * base + static_cast<unsigned>(d);
+        for (; detail::is_octal_digit(c); c = in.peek(++n))
+            value = value * 8 + static_cast<unsigned>(c - '0');
     }
     in.advance(n);
     return negative ? 0 - value : value;
