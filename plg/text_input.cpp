@@ -13,8 +13,10 @@ namespace plg {
 
 namespace {
 
-// The smallest read; cat(1) reads as much at a time.
-constexpr std::size_t block_size = 128 * 1024;
+// The first size of the buffer, and so of most reads. Each fresh page of
+// memory costs about as much as a few reads, so larger blocks (cat(1) reads
+// 128 KiB) measured slower for inputs of a few megabytes.
+constexpr std::size_t block_size = 32 * 1024;
 constexpr char ctrl_z = 0x1A;
 
 std::ptrdiff_t read_fd(int fd, char *buf, std::size_t n) {
@@ -60,17 +62,18 @@ bool FileSource::rewind() { return ::lseek(fd_, 0, SEEK_SET) == 0; }
 
 void TextReader::Free::operator()(char *p) const { std::free(p); }
 
-// Keeps the unread bytes at the front of the buffer and makes room for at
-// least one more block behind them.
+// Keeps the unread bytes at the front of the buffer, and doubles the buffer
+// when they fill half of it: a long line takes a few reads and copies of its
+// length in all, and ordinary lines never grow it past one block.
 void TextReader::make_room() {
     if (pos_ > 0) {
         std::memmove(buf_.get(), buf_.get() + pos_, len_ - pos_);
         len_ -= pos_;
         pos_ = 0;
     }
-    if (capacity_ - len_ >= block_size)
+    if (capacity_ > 0 && len_ <= capacity_ / 2)
         return;
-    const std::size_t wanted = std::max(2 * capacity_, len_ + block_size);
+    const std::size_t wanted = std::max(2 * capacity_, block_size);
     char *grown = static_cast<char *>(std::realloc(buf_.get(), wanted));
     if (grown == nullptr)
         throw std::bad_alloc();

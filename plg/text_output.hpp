@@ -93,8 +93,9 @@ class TextWriter {
     int error_number() const { return error_number_; }
 
   private:
-    // Large blocks mean few system calls; cat(1) uses the same size.
-    static constexpr std::size_t buffer_size = 128 * 1024;
+    // Few system calls, and few fresh pages of memory, which cost about as
+    // much as a few writes each: 32 KiB measured best.
+    static constexpr std::size_t buffer_size = 32 * 1024;
     static constexpr std::size_t max_integer_length = 20; // "-9223372036854775808"
 
     template <class Integer> TextWriter &write_integer(Integer v) {
