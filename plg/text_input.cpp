@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -25,6 +26,35 @@ std::ptrdiff_t read_fd(int fd, char *buf, std::size_t n) {
         if (got >= 0 || errno != EINTR)
             return got;
     }
+}
+
+bool has_zero_byte(std::uint64_t word) {
+    return ((word - 0x0101010101010101u) & ~word & 0x8080808080808080u) != 0;
+}
+
+// Moves the bytes from `from` to `stop` down over the carriage returns among
+// them and returns the new end. Eight bytes at a time where a word holds no
+// carriage return: text with DOS line ends has one in every line.
+char *drop_carriage_returns(char *from, char *stop) {
+    constexpr std::uint64_t crs = 0x0D0D0D0D0D0D0D0Du;
+    char *out = from;
+    for (std::uint64_t word; stop - from >= 8; from += 8) {
+        std::memcpy(&word, from, 8);
+        if (!has_zero_byte(word ^ crs)) {
+            std::memcpy(out, &word, 8); // out is never past from
+            out += 8;
+            continue;
+        }
+        for (int i = 0; i < 8; ++i) {
+            *out = from[i];
+            out += from[i] != '\r';
+        }
+    }
+    for (; from != stop; ++from) {
+        *out = *from;
+        out += *from != '\r';
+    }
+    return out;
 }
 
 } // namespace
@@ -101,15 +131,8 @@ bool TextReader::fill() {
         stop = z;
         source_done_ = true;
     }
-    char *out = static_cast<char *>(std::memchr(in, '\r', stop - in));
-    if (out == nullptr) {
-        out = stop;
-    } else {
-        for (char *p = out; p != stop; ++p)
-            if (*p != '\r')
-                *out++ = *p;
-    }
-    len_ = out - buf_.get();
+    char *first_cr = static_cast<char *>(std::memchr(in, '\r', stop - in));
+    len_ = (first_cr ? drop_carriage_returns(first_cr, stop) : stop) - buf_.get();
     return true;
 }
 
