@@ -8,5 +8,13 @@ function(plg_add_tool name)
   target_link_libraries(${name}_core PUBLIC plg)
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${name}_core)
+  plg_link_statically(${name})
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
+# Links a program statically when PLG_STATIC_PROGRAMS is on.
+function(plg_link_statically target)
+  if(PLG_STATIC_PROGRAMS)
+    target_link_options(${target} PRIVATE -static-pie)
+  endif()
 endfunction()
