@@ -121,8 +121,7 @@ CellIndex::Home CellIndex::home_of(const Cell &cell) const {
 // most of the others; a vertex of another cell with the same tag is tested
 // too, which does no harm, as the smallest passing vertex wins wherever it
 // was found.
-int CellIndex::first_passing_in(const Cell &cell, const Point &p, int best) {
-    const Home home = home_of(cell);
+int CellIndex::first_passing_in(const Home &home, const Point &p, int best) {
     for (std::size_t slot = home.slot;; slot = (slot + 1) & mask_) {
         const std::uint32_t entry = slots_[slot];
         if (entry == 0)
@@ -149,10 +148,26 @@ int CellIndex::first_passing(const Point &p) {
     const double lo_y = cell_number(p.y - reach_), hi_y = cell_number(p.y + reach_);
     const double lo_z = cell_number(p.z - reach_), hi_z = cell_number(p.z + reach_);
     int best = -1;
+    if (next_cell_number(lo_x) >= hi_x && next_cell_number(lo_y) >= hi_y &&
+        next_cell_number(lo_z) >= hi_z) {
+        // Two cells on each axis at most, as nearly always: their home slots
+        // are all asked of memory first, so that the cache misses overlap.
+        Home homes[8];
+        int count = 0;
+        for (double x = lo_x; x <= hi_x; x = next_cell_number(x))
+            for (double y = lo_y; y <= hi_y; y = next_cell_number(y))
+                for (double z = lo_z; z <= hi_z; z = next_cell_number(z)) {
+                    homes[count] = home_of({x, y, z});
+                    __builtin_prefetch(&slots_[homes[count++].slot]);
+                }
+        for (int i = 0; i < count; ++i)
+            best = first_passing_in(homes[i], p, best);
+        return best;
+    }
     for (double x = lo_x; x <= hi_x; x = next_cell_number(x))
         for (double y = lo_y; y <= hi_y; y = next_cell_number(y))
             for (double z = lo_z; z <= hi_z; z = next_cell_number(z))
-                best = first_passing_in({x, y, z}, p, best);
+                best = first_passing_in(home_of({x, y, z}), p, best);
     return best;
 }
 

@@ -52,7 +52,7 @@ class CellIndex {
 
     double cell_number(double v) const;
     Home home_of(const Cell &cell) const;
-    int first_passing_in(const Cell &cell, const Point &p, int best);
+    int first_passing_in(const Home &home, const Point &p, int best);
 
     const Point *kept_;
     float threshold_;
