@@ -1,6 +1,7 @@
 #include "plg/numbers.hpp"
 #include "plg/text_input.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -188,6 +189,63 @@ TEST(ReadFromStream, NumbersAcrossBlocksAndFilteredBytes) {
     EXPECT_EQ(plg::low16(*plg::read_auto_base(reader)), 31);
     EXPECT_FALSE(plg::read_decimal(reader));
     EXPECT_TRUE(reader.at_end());
+}
+
+// Hands out its text in pieces of random size, so that numbers are cut at
+// the end of the reader's buffer.
+class TricklingSource final : public plg::ByteSource {
+  public:
+    TricklingSource(std::string_view text, unsigned seed) : text_(text), random_(seed) {}
+    std::ptrdiff_t read(char *buf, std::size_t n) override {
+        std::size_t count = std::min({n, text_.size() - pos_, 1 + random_() % 20});
+        std::memcpy(buf, text_.data() + pos_, count);
+        pos_ += count;
+        return static_cast<std::ptrdiff_t>(count);
+    }
+
+  private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::mt19937 random_;
+};
+
+// A reader reads its numbers in the text it holds while it can, and from
+// the stream when a number may go on past it; either way it must read what
+// a cursor over the whole text reads, and stop at the same place.
+TEST(ReadFromStream, SameAsFromTheWholeText) {
+    const char *pieces[] = {"1.5", "-2e1", "1e+", "3.25E-2", "0x1F", "017", "08",
+                            "+.5", "-",    "e5",  "x",       " ",    "\t",  "\n",
+                            "42",  "1e",   ".",   "9e+9",    "0x",   "5."};
+    std::mt19937 random(9);
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        for (int i = 0; i < 60; ++i)
+            text += std::string(pieces[random() % std::size(pieces)]) + (random() % 3 ? " " : "");
+        plg::LineCursor whole(text);
+        TricklingSource source(text, round);
+        plg::TextReader reader(source);
+        for (int i = 0; i < 100; ++i) {
+            const std::size_t before = whole.position();
+            switch (i % 4) {
+            case 0:
+                ASSERT_EQ(plg::read_real<float>(reader), plg::read_real<float>(whole)) << text;
+                break;
+            case 1:
+                ASSERT_EQ(plg::read_decimal(reader), plg::read_decimal(whole)) << text;
+                break;
+            case 2:
+                ASSERT_EQ(plg::read_auto_base(reader), plg::read_auto_base(whole)) << text;
+                break;
+            default:
+                ASSERT_EQ(plg::read_real<double>(reader), plg::read_real<double>(whole)) << text;
+            }
+            if (whole.position() == before && reader.peek() != plg::TextReader::end) {
+                ASSERT_EQ(reader.get(), whole.peek()) << text; // step over what stopped both
+                whole.advance(1);
+            }
+        }
+        ASSERT_EQ(reader.at_end(), whole.rest().empty()) << text;
+    }
 }
 
 TEST(RealArgument, ReadsTheLeadingNumber) {
