@@ -47,8 +47,8 @@ template <class Cursor> void skip_space(Cursor &in) {
 
 namespace detail {
 
-// A decimal real found at a cursor: its length, and when at most 19
-// significant digits make it, its value as digits × 10^exponent.
+// A decimal real found at a cursor: its length, and when at most 19 digits
+// make it, its value as digits × 10^exponent.
 struct RealText {
     std::size_t length = 0;
     bool negative = false;
@@ -57,39 +57,27 @@ struct RealText {
     long long exponent = 0;
 };
 
-inline void add_digit(RealText &real, int digit, int &significant) {
-    if (significant == 0 && digit == 0)
-        return; // a leading zero changes nothing
-    if (significant < 19)
-        real.digits = real.digits * 10 + static_cast<unsigned>(digit);
-    else
-        real.exact = false;
-    ++significant;
-}
-
 // The decimal real at the cursor: [sign] digits [. digits] or [sign] . digits,
 // then an exponent only when a digit follows "e" and its sign. Length 0 when
-// there is none.
+// there is none. The digits are gathered in locals: stores into the result
+// as it goes would make the compiler read the cursor again after each one.
 template <class Cursor> RealText scan_real(Cursor &in) {
-    RealText real;
     std::size_t n = 0;
     int c = in.peek(n);
-    if (c == '+' || c == '-') {
-        real.negative = c == '-';
+    const bool negative = c == '-';
+    if (negative || c == '+')
         c = in.peek(++n);
-    }
-    std::size_t mantissa_digits = 0;
-    int significant = 0;
-    for (; is_digit(c); c = in.peek(++n), ++mantissa_digits)
-        add_digit(real, c - '0', significant);
-    if (c == '.') {
-        for (c = in.peek(++n); is_digit(c); c = in.peek(++n), ++mantissa_digits) {
-            add_digit(real, c - '0', significant);
-            --real.exponent;
-        }
-    }
+    std::uint64_t digits = 0; // wraps beyond 19 digits, when it is not used
+    std::size_t integer_digits = 0, fraction_digits = 0;
+    for (; is_digit(c); c = in.peek(++n), ++integer_digits)
+        digits = digits * 10 + static_cast<unsigned>(c - '0');
+    if (c == '.')
+        for (c = in.peek(++n); is_digit(c); c = in.peek(++n), ++fraction_digits)
+            digits = digits * 10 + static_cast<unsigned>(c - '0');
+    const std::size_t mantissa_digits = integer_digits + fraction_digits;
     if (mantissa_digits == 0)
         return RealText{};
+    long long exponent = -static_cast<long long>(fraction_digits);
     if (c == 'e' || c == 'E') {
         std::size_t e = n + 1;
         bool negative_exponent = false;
@@ -100,12 +88,11 @@ template <class Cursor> RealText scan_real(Cursor &in) {
             for (int d; is_digit(d = in.peek(e)); ++e)
                 if (value < 1'000'000'000)
                     value = value * 10 + (d - '0');
-            real.exponent += negative_exponent ? -value : value;
+            exponent += negative_exponent ? -value : value;
             n = e;
         }
     }
-    real.length = n;
-    return real;
+    return {n, negative, mantissa_digits <= 19, digits, exponent};
 }
 
 // The value of a real text that from_chars found out of range: infinity when
