@@ -1,6 +1,7 @@
 #include "plg/text_input.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -28,31 +29,19 @@ std::ptrdiff_t read_fd(int fd, char *buf, std::size_t n) {
     }
 }
 
-bool has_zero_byte(std::uint64_t word) {
-    return ((word - 0x0101010101010101u) & ~word & 0x8080808080808080u) != 0;
-}
-
-// Moves the bytes from `from` to `stop` down over the carriage returns among
-// them and returns the new end. Eight bytes at a time where a word holds no
-// carriage return: text with DOS line ends has one in every line.
-char *drop_carriage_returns(char *from, char *stop) {
-    constexpr std::uint64_t crs = 0x0D0D0D0D0D0D0D0Du;
-    char *out = from;
-    for (std::uint64_t word; stop - from >= 8; from += 8) {
-        std::memcpy(&word, from, 8);
-        if (!has_zero_byte(word ^ crs)) {
-            std::memcpy(out, &word, 8); // out is never past from
-            out += 8;
-            continue;
-        }
-        for (int i = 0; i < 8; ++i) {
-            *out = from[i];
-            out += from[i] != '\r';
-        }
-    }
-    for (; from != stop; ++from) {
-        *out = *from;
-        out += *from != '\r';
+// Moves the bytes after the carriage return at `first_cr`, up to `stop`,
+// down over it and the carriage returns after it, and returns the new end.
+// Text with DOS line ends has one in every line: each stretch between two is
+// found and moved by the library's vectorised routines.
+char *drop_carriage_returns(char *first_cr, char *stop) {
+    char *out = first_cr;
+    for (char *from = first_cr + 1; from < stop;) {
+        char *next = static_cast<char *>(std::memchr(from, '\r', stop - from));
+        if (next == nullptr)
+            next = stop;
+        std::memmove(out, from, next - from);
+        out += next - from;
+        from = next + 1;
     }
     return out;
 }
