@@ -104,15 +104,23 @@ double CellIndex::cell_number(double v) const {
     return floor_of(v * cells_per_unit_);
 }
 
-CellIndex::Home CellIndex::home_of(const Cell &cell) const {
-    std::uint64_t h = hash_input(cell.x) * 0x9E3779B97F4A7C15u ^
-                      hash_input(cell.y) * 0xC2B2AE3D27D4EB4Fu ^
-                      hash_input(cell.z) * 0x165667B19E3779F9u;
+// A cell's hash mixes one term per axis, so that the cells around a vertex
+// cost a term for each of their numbers on each axis and one mix each.
+constexpr std::uint64_t axis_factors[3] = {0x9E3779B97F4A7C15u, 0xC2B2AE3D27D4EB4Fu,
+                                           0x165667B19E3779F9u};
+
+CellIndex::Home CellIndex::home_of(std::uint64_t terms) const {
+    std::uint64_t h = terms;
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9u;
     h ^= h >> 32;
     return {static_cast<std::size_t>(h) & mask_,
             static_cast<std::uint32_t>(h >> 32) & ~number_mask_};
+}
+
+CellIndex::Home CellIndex::home_of(const Cell &cell) const {
+    return home_of(hash_input(cell.x) * axis_factors[0] ^ hash_input(cell.y) * axis_factors[1] ^
+                   hash_input(cell.z) * axis_factors[2]);
 }
 
 // The vertices of a cell lie in the run of occupied slots from its home slot
@@ -148,16 +156,28 @@ int CellIndex::first_passing(const Point &p) {
     const double lo_y = cell_number(p.y - reach_), hi_y = cell_number(p.y + reach_);
     const double lo_z = cell_number(p.z - reach_), hi_z = cell_number(p.z + reach_);
     int best = -1;
-    if (next_cell_number(lo_x) >= hi_x && next_cell_number(lo_y) >= hi_y &&
-        next_cell_number(lo_z) >= hi_z) {
-        // Two cells on each axis at most, as nearly always: their home slots
-        // are all asked of memory first, so that the cache misses overlap.
+    // One or two cells on each axis, as nearly always (the box of the reach
+    // is as wide as a cell; rounding can only rarely widen it): the hash
+    // terms of their numbers are formed once, and the home slots of all the
+    // cells are asked of memory before any is searched, so that the cache
+    // misses overlap.
+    const double lo[3] = {lo_x, lo_y, lo_z}, hi[3] = {hi_x, hi_y, hi_z};
+    std::uint64_t terms[3][2];
+    int counts[3];
+    bool few = true;
+    for (int axis = 0; axis < 3; ++axis) {
+        counts[axis] = hi[axis] == lo[axis] ? 1 : 2;
+        few = few && (counts[axis] == 1 || next_cell_number(lo[axis]) == hi[axis]);
+        terms[axis][0] = hash_input(lo[axis]) * axis_factors[axis];
+        terms[axis][1] = hash_input(hi[axis]) * axis_factors[axis];
+    }
+    if (few) {
         Home homes[8];
         int count = 0;
-        for (double x = lo_x; x <= hi_x; x = next_cell_number(x))
-            for (double y = lo_y; y <= hi_y; y = next_cell_number(y))
-                for (double z = lo_z; z <= hi_z; z = next_cell_number(z)) {
-                    homes[count] = home_of({x, y, z});
+        for (int i = 0; i < counts[0]; ++i)
+            for (int j = 0; j < counts[1]; ++j)
+                for (int k = 0; k < counts[2]; ++k) {
+                    homes[count] = home_of(terms[0][i] ^ terms[1][j] ^ terms[2][k]);
                     __builtin_prefetch(&slots_[homes[count++].slot]);
                 }
         for (int i = 0; i < count; ++i)

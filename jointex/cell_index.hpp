@@ -51,6 +51,7 @@ class CellIndex {
     CellIndex(const Point *kept, float threshold) : kept_(kept), threshold_(threshold) {}
 
     double cell_number(double v) const;
+    Home home_of(std::uint64_t axis_terms) const;
     Home home_of(const Cell &cell) const;
     int first_passing_in(const Home &home, const Point &p, int best);
 
