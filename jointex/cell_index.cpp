@@ -129,7 +129,7 @@ CellIndex::Home CellIndex::home_of(const Cell &cell) const {
 // most of the others; a vertex of another cell with the same tag is tested
 // too, which does no harm, as the smallest passing vertex wins wherever it
 // was found.
-int CellIndex::first_passing_in(const Home &home, const Point &p, int best) {
+inline int CellIndex::first_passing_in(const Home &home, const Point &p, int best) {
     for (std::size_t slot = home.slot;; slot = (slot + 1) & mask_) {
         const std::uint32_t entry = slots_[slot];
         if (entry == 0)
