@@ -17,6 +17,15 @@
 #include <system_error>
 #include <type_traits>
 
+// The readers below are inlined where they are called: a reader's result,
+// returned as a std::optional from a call, goes through memory in a way that
+// stalls the processor for a dozen cycles, and there are millions of calls.
+#if defined(__GNUC__)
+#define PLG_INLINE_NUMBER_READER [[gnu::always_inline]] inline
+#else
+#define PLG_INLINE_NUMBER_READER inline
+#endif
+
 namespace plg {
 
 // A cursor over one line (or any text held in memory).
@@ -149,7 +158,8 @@ template <class Real> Real real_value(const RealText &real, std::string_view tex
 // double), as formatted input with "%f" or "%g" reads one: no hexadecimal, no
 // inf or nan. Empty when no number stands at the cursor (white space is
 // still skipped). "1e" and "1.5e+" stop before the "e".
-template <class Real, class Cursor> std::optional<Real> read_real(Cursor &in) {
+template <class Real, class Cursor>
+PLG_INLINE_NUMBER_READER std::optional<Real> read_real(Cursor &in) {
     skip_space(in);
     const detail::RealText real = detail::scan_real(in);
     if (real.length == 0)
@@ -162,7 +172,8 @@ template <class Real, class Cursor> std::optional<Real> read_real(Cursor &in) {
 // A decimal integer with an optional sign, as "%d" reads one. The value wraps
 // modulo 2^64, so its low bits are always those of the number written. Empty,
 // and the cursor back where it was, when no number stands there.
-template <class Cursor> std::optional<std::int64_t> read_decimal(Cursor &in) {
+template <class Cursor>
+PLG_INLINE_NUMBER_READER std::optional<std::int64_t> read_decimal(Cursor &in) {
     std::size_t n = 0;
     while (is_space(in.peek(n)))
         ++n;
@@ -198,7 +209,8 @@ inline bool is_octal_digit(int c) { return c >= '0' && c <= '7'; }
 // is not a digit of its base ("08" reads 0, then 8). The value wraps modulo
 // 2^64. Empty, and the cursor back where it was, when no number stands there.
 template <class Cursor>
-std::optional<std::uint64_t> read_auto_base(Cursor &in, bool allow_sign = true) {
+PLG_INLINE_NUMBER_READER std::optional<std::uint64_t> read_auto_base(Cursor &in,
+                                                                     bool allow_sign = true) {
     std::size_t n = 0;
     int c;
     while (is_space(c = in.peek(n)))
