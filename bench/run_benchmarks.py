@@ -3,9 +3,10 @@
 
 Usage: run_benchmarks.py [--bin DIR] [--repeat N] [--long-line-mb N]
 
-Times: each tool on its input (generated once into a scratch folder), run N
-times alternately with its baseline, so that both see the same load on the
-machine; the table gives the median of each and their ratio:
+Times: each tool on its input (generated into a scratch folder), run N times,
+each run followed by a run of its baseline, so that both see the same load on
+the machine; the table gives the median time of each and the median of the
+ratios of the pairs:
 
 - every tool against `cat` of the same input, the floor of any pass over it
   (target: at most 2.0 times);
@@ -159,7 +160,9 @@ class Runner:
         return float(fields["seconds"]), int(fields["max_rss_kib"])
 
     def pair(self, repeat, first, second):
-        """Medians of `repeat` runs of two commands (argv, stdin name), run alternately."""
+        """`repeat` runs of two commands (argv, stdin name), one right after the other: the
+        median time of each, the median ratio first / second of the pairs, and the peak
+        memory of the first."""
         times = ([], [])
         peak = 0
         for _ in range(repeat):
@@ -168,7 +171,8 @@ class Runner:
                 times[k].append(seconds)
                 if k == 0:
                     peak = max(peak, kib)
-        return statistics.median(times[0]), statistics.median(times[1]), peak
+        ratio = statistics.median(a / b for a, b in zip(*times))
+        return statistics.median(times[0]), statistics.median(times[1]), ratio, peak
 
 
 def write_inputs(work, writer, verts, polys, long_line=0):
@@ -192,25 +196,26 @@ def time_table(runner, args):
         files = write_inputs(work, writer, verts, polys)
         size = sum(p.stat().st_size for p in files)
         what = what.format(v=LIMIT, p=LIMIT)
-        seconds, base, peak = runner.pair(args.repeat, ([runner.program(tool), *tool_args], stdin_name),
-                                          (["cat", *map(str, files)], None))
-        row(tool, what, size, seconds, peak, "cat", base, seconds / base, "<= 2.0x", seconds / base <= 2.0)
+        seconds, base, ratio, peak = runner.pair(args.repeat, ([runner.program(tool), *tool_args], stdin_name),
+                                                 (["cat", *map(str, files)], None))
+        row(tool, what, size, seconds, peak, "cat", base, ratio, "<= 2.0x", ratio <= 2.0)
         if tool != "jointex":
             continue
         jointex = [runner.program("jointex"), *tool_args]
-        seconds, scan, peak = runner.pair(max(3, args.repeat // 3), (jointex, stdin_name),
-                                          ([runner.program("bench_jointex"), "--linear-scan-process",
-                                            *tool_args], stdin_name))
-        row(tool, what, size, seconds, peak, "scan", scan, scan / seconds, ">= 50x", scan / seconds >= 50)
+        seconds, scan, ratio, peak = runner.pair(max(3, args.repeat // 3), (jointex, stdin_name),
+                                                 ([runner.program("bench_jointex"), "--linear-scan-process",
+                                                   *tool_args], stdin_name))
+        row(tool, what, size, seconds, peak, "scan", scan, 1 / ratio, ">= 50x", 1 / ratio >= 50)
         tiny = write_plg(work, large_vertices(LIMIT), polys, name="tiny.plg")
         tiny_size = tiny[0].stat().st_size
-        seconds, ordinary, peak = runner.pair(args.repeat, ([runner.program("jointex"), "1e-6"], "tiny.plg"),
-                                              (jointex, stdin_name))
+        seconds, ordinary, ratio, peak = runner.pair(args.repeat, ([runner.program("jointex"), "1e-6"], "tiny.plg"),
+                                                     (jointex, stdin_name))
         row(tool, "distance 1e-6, coordinates 3e6 to 4e6", tiny_size, seconds, peak, "ord.", ordinary,
-            seconds / ordinary, "<= 2.0x", seconds / ordinary <= 2.0)
-    print("\nratio: time / baseline time, except against the linear-scan jointex (scan): scan time / time.\n"
-          "baselines: cat of the same input; the linear-scan jointex on the same input; ord. = jointex\n"
-          "on the input above (the ordinary case). All times are medians of alternate runs.")
+            ratio, "<= 2.0x", ratio <= 2.0)
+    print("\ntime, baseline: medians of runs alternating with each other. ratio: the median of the\n"
+          "ratios of each run to the baseline run right after it: time / baseline, except against the\n"
+          "linear-scan jointex (scan), baseline / time. Baselines: cat of the same input; the linear-\n"
+          "scan jointex on the same input; ord. = jointex on the input above (the ordinary case).")
 
 
 def memory_table(runner, args):
