@@ -38,13 +38,14 @@ void VertexWelder::start_index() {
         index_->insert(static_cast<int>(k));
 }
 
+// The tests are counted once the scan is over, so that counting costs the
+// scan nothing: the benchmarks time it as the plain way to weld.
 int VertexWelder::first_passing_by_scan(const Point &p) {
-    for (std::size_t j = 0; j < unique_count_; ++j) {
-        ++scan_tests_;
-        if (passes_weld_test(kept_[j], p, threshold_))
-            return static_cast<int>(j);
-    }
-    return -1;
+    std::size_t j = 0;
+    while (j < unique_count_ && !passes_weld_test(kept_[j], p, threshold_))
+        ++j;
+    scan_tests_ += j < unique_count_ ? j + 1 : j;
+    return j < unique_count_ ? static_cast<int>(j) : -1;
 }
 
 std::size_t VertexWelder::weld_tests() const {
