@@ -3,6 +3,7 @@
 
 #include "plg/text_output.hpp"
 
+#include <charconv>
 #include <cstdint>
 #include <string_view>
 
@@ -20,6 +21,10 @@ void write_code_hex(TextWriter &out, std::uint16_t code);
 void write_polygon_start_decimal(TextWriter &out, std::uint16_t code, int vertex_count);
 void write_polygon_start_hex(TextWriter &out, std::uint16_t code, int vertex_count);
 // One vertex index of a polygon line, after a blank.
-inline void write_index(TextWriter &out, int index) { out << ' ' << index; }
+inline void write_index(TextWriter &out, int index) {
+    char *at = out.room(12); // a blank and at most 11 characters
+    *at++ = ' ';
+    out.commit(std::to_chars(at, at + 11, index).ptr);
+}
 
 } // namespace plg
