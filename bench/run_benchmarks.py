@@ -202,7 +202,7 @@ def time_table(runner, args):
         if tool != "jointex":
             continue
         jointex = [runner.program("jointex"), *tool_args]
-        seconds, scan, ratio, peak = runner.pair(max(3, args.repeat // 3), (jointex, stdin_name),
+        seconds, scan, ratio, peak = runner.pair(max(5, args.repeat // 2), (jointex, stdin_name),
                                                  ([runner.program("bench_jointex"), "--linear-scan-process",
                                                    *tool_args], stdin_name))
         row(tool, what, size, seconds, peak, "scan", scan, 1 / ratio, ">= 50x", 1 / ratio >= 50)
