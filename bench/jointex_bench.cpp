@@ -1,19 +1,20 @@
 // Times jointex's weld against a plain linear scan over the kept vertices, on
 // generated objects, and checks that both give the same result.
 // Usage: bench_jointex [seconds per measurement, default 0.3]
-//        bench_jointex --linear-scan-seconds FILE DISTANCE
-// The second form reads the vertices of the PLG object in FILE (header line,
-// then one "x y z" line per vertex, no comments) and prints the time of the
-// linear-scan weld alone as `linear_scan_seconds=S`, for run_benchmarks.py.
+//        bench_jointex --linear-scan-process [DISTANCE] < IN > OUT
+// The second form is jointex itself, reading and writing the same text,
+// with a weld that tests every kept vertex in turn instead of using the
+// index: run_benchmarks.py times both programs as whole processes.
 
+#include "jointex/jointex.hpp"
 #include "jointex/weld.hpp"
+#include "plg/tool_main.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -121,39 +122,13 @@ bool measure(const char *name, const std::vector<Point> &input, double budget) {
     return ok;
 }
 
-// The vertices of a plain PLG object: a header line "name vertices polygons"
-// and one line of three reals per vertex.
-bool read_plg_vertices(const char *path, std::vector<Point> &points) {
-    std::ifstream file(path);
-    std::string name;
-    long vertex_count = 0, polygon_count = 0;
-    if (!(file >> name >> vertex_count >> polygon_count) || vertex_count < 0)
-        return false;
-    points.resize(static_cast<std::size_t>(vertex_count));
-    for (Point &p : points)
-        if (!(file >> p.x >> p.y >> p.z))
-            return false;
-    return true;
-}
-
-int print_linear_scan_seconds(const char *path, const char *distance) {
-    std::vector<Point> points;
-    if (!read_plg_vertices(path, points)) {
-        std::fprintf(stderr, "bench_jointex: cannot read the vertices of %s\n", path);
-        return 1;
-    }
-    const float threshold = jointex::weld_threshold(std::strtof(distance, nullptr));
-    const double seconds =
-        seconds_per_call([&] { return weld_by_linear_scan(points, threshold); }, 0.0);
-    std::printf("linear_scan_seconds=%.6f\n", seconds);
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--linear-scan-seconds") == 0)
-        return print_linear_scan_seconds(argv[2], argv[3]);
+    if (argc >= 2 && std::strcmp(argv[1], "--linear-scan-process") == 0) {
+        jointex::VertexWelder::scan_only = true;
+        return plg::run_on_standard_streams(argc - 1, argv + 1, jointex::tool);
+    }
     const double budget = argc > 1 ? std::atof(argv[1]) : 0.3;
     std::printf("%-20s %6s %6s %14s %14s %10s\n", "object", "input", "kept", "index (us)",
                 "scan (us)", "scan/index");

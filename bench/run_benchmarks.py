@@ -1,32 +1,49 @@
 #!/usr/bin/env python3
-"""Runs every tool on generated objects at the formats' limit and prints one table.
+"""Runs every tool on generated objects at the formats' limit and prints three tables.
 
-Usage: run_benchmarks.py [--bin DIR] [--repeat N]
+Usage: run_benchmarks.py [--bin DIR] [--repeat N] [--long-line-mb N]
 
-DIR is the folder of the programs (build-release/bin); the benchmark
-programs are in the bench folder beside it.
+DIR is the folder of the programs (build-release/bin); the benchmark programs
+are in the bench folder beside it.
 
-For each tool: the input (generated once into a scratch folder), its size, the
-best wall time of N runs, throughput (input MB/s), the peak resident memory of
-the run, and the ratio against a baseline: `cat` of the same input for the
-converters (the floor of any streaming pass over it), and for jointex the
-plain linear-scan weld that the jointex benchmark program measures, and for
-plgview (a report and a 1024-pixel picture, of a torus mesh and of a soup of
-random triangles that span the picture) the report alone.
+Times: each tool on its input (generated into a scratch folder), run N times,
+each run followed by a run of its baseline, so that both see the same load on
+the machine; the table gives the median time of each and the median of the
+ratios of the pairs:
+
+- every tool against `cat` of the same input, the floor of any pass over it
+  (target: at most 2.0 times);
+- jointex against a linear-scan jointex, the same program with a weld that
+  tests every kept vertex in turn (bench_jointex --linear-scan-process),
+  both whole processes reading and writing the same text (target: at least
+  50 times faster);
+- jointex with a distance of 1e-6 on coordinates between 3e6 and 4e6, where
+  a weld grid with clamped cell numbers turned quadratic, against the
+  ordinary case (target: at most 2.0 times).
+
+plgview: a report and a 1024-pixel picture of a torus mesh of 32,767 triangles
+and of a soup of 32,767 random triangles that span the picture, against the
+report alone.
+
+Memory: the peak resident memory of each tool on a small object and on the
+one at the limit (target: the same), and on an input with one line of
+--long-line-mb megabytes that the tool must read whole (target: at most
+about twice the line).
 """
 
 import argparse
 import math
 import os
 import random
-import re
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
 LIMIT = 32767  # vertex and polygon counts are signed 16-bit
+SMALL = 100
 
 
 def grid_vertices(n, spacing=1.0, seed=1):
@@ -40,14 +57,22 @@ def grid_vertices(n, spacing=1.0, seed=1):
     return out
 
 
+def large_vertices(n, seed=3):
+    """n vertices with coordinates between 3e6 and 4e6, where floats lie 0.25 apart."""
+    rnd = random.Random(seed)
+    return [tuple(rnd.uniform(3e6, 4e6) for _ in range(3)) for _ in range(n)]
+
+
 def triangles(nv, npoly, seed=2):
     rnd = random.Random(seed)
     return [(rnd.randrange(nv), rnd.randrange(nv), rnd.randrange(nv)) for _ in range(npoly)]
 
 
-def write_off(folder, verts, polys):
+def write_off(folder, verts, polys, long_line=0):
     with open(folder / "obj.geom", "w") as f:
         f.write(f"{len(verts)} {len(polys)} {3 * len(polys)}\n")
+        if long_line:
+            f.write(" " * long_line + "\n")
         f.writelines(f"{x:.6f} {y:.6f} {z:.6f}\n" for x, y, z in verts)
         f.writelines(f"3 {a + 1} {b + 1} {c + 1}\n" for a, b, c in polys)
     palette = [(1, 0, 0), (0, 1, 0), (0, 0, 1), (1, 1, 0), (0.5, 0.5, 0.5), (0, 1, 1), (1, 0, 1), (1, 1, 1)]
@@ -57,11 +82,12 @@ def write_off(folder, verts, polys):
     return [folder / "obj.geom", folder / "obj.pcol"]
 
 
-def write_asc(folder, verts, polys):
+def write_asc(folder, verts, polys, long_line=0):
     materials = ["RED", "GREEN", "BLUE", "GLASS_1"]
+    name = "N" * long_line if long_line else '"Bench"'
     with open(folder / "scene.asc", "w", newline="") as f:
         f.write("Ambient light color: Red=0.3 Green=0.3 Blue=0.3\r\n\r\n")
-        f.write('Named object: "Bench"\r\n')
+        f.write(f"Named object: {name}\r\n")
         f.write(f"Tri-mesh, Vertices: {len(verts)}     Faces: {len(polys)}\r\nVertex list:\r\n")
         for i, (x, y, z) in enumerate(verts):
             f.write(f"Vertex {i}:  X: {x:.6f}     Y: {y:.6f}     Z: {z:.6f}\r\n")
@@ -74,161 +100,198 @@ def write_asc(folder, verts, polys):
     return [folder / "scene.asc"]
 
 
-def write_plg(folder, verts, polys, name="obj.plg"):
+def write_plg(folder, verts, polys, name="obj.plg", long_line=0):
     with open(folder / name, "w") as f:
         f.write(f"obj {len(verts)} {len(polys)}\n")
+        if long_line:
+            f.write("# " + "c" * long_line + "\n")
         f.writelines(f"{x:.4f} {y:.4f} {z:.4f}\n" for x, y, z in verts)
         f.writelines(f"0x10A8 3 {a} {b} {c}\n" for a, b, c in polys)
     return [folder / name]
 
 
-def write_srf(folder, verts, polys):
+def write_srf(folder, verts, polys, long_line=0):
     with open(folder / "obj.srf", "w") as f:
-        f.write("* benchmark surface\nsurface\nversion 1\n")
+        f.write("* benchmark surface\n" + ("s" * long_line if long_line else "surface") + "\nversion 1\n")
         f.write(f"0 {len(verts)} {len(polys)} 3 1\n")
         f.writelines(f"{x:.6f} {y:.6f} {z:.6f}\n" for x, y, z in verts)
         f.writelines(f"3 {i % 16} {a + 1} {b + 1} {c + 1}\n" for i, (a, b, c) in enumerate(polys))
     return [folder / "obj.srf"]
 
 
-def write_shd(folder, verts, polys):
+def write_shd(folder, verts, polys, long_line=0):
     with open(folder / "obj.shd", "w") as f:
-        f.write(f"{len(verts)} {len(polys)}\nbenchmark object\n")
+        f.write(f"{len(verts)} {len(polys)}\n" + ("b" * long_line if long_line else "benchmark object") + "\n")
         f.writelines(f"{x:.6f} {y:.6f} {z:.6f}\n" for x, y, z in verts)
         f.writelines(f"3 {a + 1} {b + 1} {c + 1}\n" for a, b, c in polys)
     return [folder / "obj.shd"]
 
 
-def write_byu(folder, verts, polys):
+def write_byu(folder, verts, polys, long_line=0):
     with open(folder / "obj.byu", "w") as f:
         f.write(f"{1:6d}{len(verts):6d}{len(polys):6d}{3 * len(polys):6d}\n")
-        f.write(f"{1:6d}{len(polys):6d}\n")
+        f.write(f"{1:6d}{len(polys):6d}" + " " * long_line + "\n")
         f.writelines(f"{x:12.5E}{y:12.5E}{z:12.5E}\n" for x, y, z in verts)
         f.writelines(f"{a + 1:6d}{b + 1:6d}{-(c + 1):6d}\n" for a, b, c in polys)
     return [folder / "obj.byu"]
 
 
-def write_torus_plg(folder, name="torus.plg"):
-    """An integer PLG mesh at the limit: a torus of 128 x 128 vertices and
-    32,767 triangles (of its 32,768 one is left out), each clockwise seen
-    from outside, in 15 cosine colours: small polygons, as real objects have."""
-    u = v = 128
-    big, small = 10000, 3500
-    verts = []
-    for i in range(u):
-        for j in range(v):
-            a, b = 2 * math.pi * i / u, 2 * math.pi * j / v
-            ring = big + small * math.cos(b)
-            verts.append((int(ring * math.cos(a)), int(small * math.sin(b)), int(ring * math.sin(a))))
-    tris = []
-    for i in range(u):
-        for j in range(v):
-            p, q = i * v + j, ((i + 1) % u) * v + j
-            s, t = i * v + (j + 1) % v, ((i + 1) % u) * v + (j + 1) % v
-            tris += [(p, t, s), (p, q, t)]
-    tris = tris[:LIMIT]
-    with open(folder / name, "w") as f:
-        f.write(f"torus {len(verts)} {len(tris)}\n")
-        f.writelines(f"{x} {y} {z}\n" for x, y, z in verts)
-        f.writelines(f"0x1{k % 15 + 1:X}A8 3 {a} {b} {c}\n" for k, (a, b, c) in enumerate(tris))
-    return [folder / name]
+# tool, input description, writer, arguments, standard input file (None: none)
+TOOLS = [
+    ("kestrio", "scene, {v} V / {p} F", write_asc, ["scene"], None),
+    ("marvolt", "OFF + pcol, {v} V / {p} P", write_off, ["-s1000", "obj"], None),
+    ("jointex", "PLG, {v} V / {p} P, none merge", write_plg, ["0.5"], "obj.plg"),
+    ("tuvara", "SRF, {v} V / {p} P", write_srf, ["100"], "obj.srf"),
+    ("brenlo", "SHD, {v} V / {p} P", write_shd, ["100"], "obj.shd"),
+    ("wickam", "Movie.BYU, {v} V / {p} P", write_byu, ["100"], "obj.byu"),
+]
 
 
-def write_integer_plg(folder, verts, polys, name="soup.plg"):
-    """The random triangles of the other inputs with integer coordinates: each
-    one spans much of the picture, the worst case of drawing."""
-    with open(folder / name, "w") as f:
-        f.write(f"soup {len(verts)} {len(polys)}\n")
-        f.writelines(f"{int(x * 1000)} {int(y * 1000)} {int(z * 1000)}\n" for x, y, z in verts)
-        f.writelines(f"0x10A8 3 {a} {b} {c}\n" for a, b, c in polys)
-    return [folder / name]
+class Runner:
+    def __init__(self, bin_dir, work):
+        self.bin_dir = bin_dir
+        # The benchmark programs are built into the bench folder beside bin.
+        self.bench_dir = bin_dir.parent / "bench"
+        self.work = work
+        self.launcher = self.bench_dir / "bench_measure_run"
+
+    def program(self, name):
+        return str((self.bench_dir if name.startswith("bench_") else self.bin_dir) / name)
+
+    def run(self, argv, stdin_name=None):
+        """Wall time and peak resident memory (KiB) of one run, measured by the launcher."""
+        stdin_path = self.work / stdin_name if stdin_name else os.devnull
+        with open(stdin_path, "rb") as stdin:
+            out = subprocess.run([str(self.launcher), *map(str, argv)], stdin=stdin, capture_output=True,
+                                 text=True, cwd=self.work, check=True).stdout
+        fields = dict(item.split("=") for item in out.split())
+        # plgview ends with 1 when it finds problems, which the soup has.
+        if fields["status"] != "0" and not (Path(argv[0]).name == "plgview" and fields["status"] == "1"):
+            raise RuntimeError(f"{' '.join(map(str, argv))} ended with status {fields['status']}")
+        return float(fields["seconds"]), int(fields["max_rss_kib"])
+
+    def pair(self, repeat, first, second):
+        """`repeat` runs of two commands (argv, stdin name), one right after the other: the
+        median time of each, the median ratio first / second of the pairs, and the peak
+        memory of the first."""
+        times = ([], [])
+        peak = 0
+        for _ in range(repeat):
+            for k, (argv, stdin_name) in enumerate((first, second)):
+                seconds, kib = self.run(argv, stdin_name)
+                times[k].append(seconds)
+                if k == 0:
+                    peak = max(peak, kib)
+        ratio = statistics.median(a / b for a, b in zip(*times))
+        return statistics.median(times[0]), statistics.median(times[1]), ratio, peak
 
 
-def run_once(argv, stdin_path, cwd, launcher):
-    """Wall time and peak resident memory (KiB) of one run, measured by the launcher."""
-    with open(stdin_path if stdin_path else os.devnull, "rb") as stdin:
-        out = subprocess.run([str(launcher), *map(str, argv)], stdin=stdin, capture_output=True,
-                             text=True, cwd=cwd, check=True).stdout
-    fields = dict(item.split("=") for item in out.split())
-    # plgview ends with 1 when it finds problems, which the soup has.
-    if fields["status"] != "0" and not (Path(argv[0]).name == "plgview" and fields["status"] == "1"):
-        raise RuntimeError(f"{' '.join(map(str, argv))} ended with status {fields['status']}")
-    return float(fields["seconds"]), int(fields["max_rss_kib"])
+def write_inputs(work, writer, verts, polys, long_line=0):
+    return writer(work, verts, polys, long_line=long_line) if long_line else writer(work, verts, polys)
 
 
-def best_of(repeat, argv, stdin_path, cwd, launcher):
-    runs = [run_once(argv, stdin_path, cwd, launcher) for _ in range(repeat)]
-    return min(t for t, _ in runs), max(m for _, m in runs)
+def time_table(runner, args):
+    work = runner.work
+    verts, polys = grid_vertices(LIMIT), triangles(LIMIT, LIMIT)
+    header = (f"{'tool':<8} {'input':<40} {'size':>8} {'time':>8} {'MB/s':>7} {'peak mem':>8} "
+              f"{'baseline':>15} {'ratio':>7} {'target':>8}")
+    print(header)
+    print("-" * len(header))
+
+    def row(tool, what, size, seconds, peak_kib, base_name, base, ratio, target, met):
+        print(f"{tool:<8} {what:<40} {size / 1e6:>6.2f}MB {seconds * 1000:>6.1f}ms {size / 1e6 / seconds:>7.1f} "
+              f"{peak_kib / 1024:>6.1f}MB {base * 1000:>9.1f}ms {base_name:<4}"
+              f" {ratio:>6.1f}x {target:>8} {'met' if met else 'NOT MET'}")
+
+    for tool, what, writer, tool_args, stdin_name in TOOLS:
+        files = write_inputs(work, writer, verts, polys)
+        size = sum(p.stat().st_size for p in files)
+        what = what.format(v=LIMIT, p=LIMIT)
+        seconds, base, ratio, peak = runner.pair(args.repeat, ([runner.program(tool), *tool_args], stdin_name),
+                                                 (["cat", *map(str, files)], None))
+        row(tool, what, size, seconds, peak, "cat", base, ratio, "<= 2.0x", ratio <= 2.0)
+        if tool != "jointex":
+            continue
+        jointex = [runner.program("jointex"), *tool_args]
+        seconds, scan, ratio, peak = runner.pair(max(5, args.repeat // 2), (jointex, stdin_name),
+                                                 ([runner.program("bench_jointex"), "--linear-scan-process",
+                                                   *tool_args], stdin_name))
+        row(tool, what, size, seconds, peak, "scan", scan, 1 / ratio, ">= 50x", 1 / ratio >= 50)
+        tiny = write_plg(work, large_vertices(LIMIT), polys, name="tiny.plg")
+        tiny_size = tiny[0].stat().st_size
+        seconds, ordinary, ratio, peak = runner.pair(args.repeat, ([runner.program("jointex"), "1e-6"], "tiny.plg"),
+                                                     (jointex, stdin_name))
+        row(tool, "distance 1e-6, coordinates 3e6 to 4e6", tiny_size, seconds, peak, "ord.", ordinary,
+            ratio, "<= 2.0x", ratio <= 2.0)
+    print("\ntime, baseline: medians of runs alternating with each other. ratio: the median of the\n"
+          "ratios of each run to the baseline run right after it: time / baseline, except against the\n"
+          "linear-scan jointex (scan), baseline / time. Baselines: cat of the same input; the linear-\n"
+          "scan jointex on the same input; ord. = jointex on the input above (the ordinary case).")
 
 
-def jointex_linear_scan_time(bench_dir, work):
-    """Seconds of the plain linear-scan weld on the same input, from the jointex benchmark."""
-    bench = bench_dir / "bench_jointex"
-    if not bench.exists():
-        return None
-    out = subprocess.run([str(bench), "--linear-scan-seconds", str(work / "obj.plg"), "0.5"],
-                         capture_output=True, text=True)
-    match = re.search(r"linear_scan_seconds=([0-9.eE+-]+)", out.stdout)
-    return float(match.group(1)) if out.returncode == 0 and match else None
+def plgview_table(runner, args):
+    """plgview's report and a 1024-pixel picture against the report alone."""
+    work = runner.work
+    header = f"{'input':<44} {'report and picture':>18} {'report':>8} {'peak mem':>9}"
+    print(header)
+    print("-" * len(header))
+    inputs = [("PLG torus, 16384 V / 32767 P", write_torus_plg(work)[0]),
+              ("PLG soup of large triangles, 32767 V / 32767 P",
+               write_integer_plg(work, grid_vertices(LIMIT), triangles(LIMIT, LIMIT))[0])]
+    for what, path in inputs:
+        seconds, report, _, peak = runner.pair(
+            max(3, args.repeat // 3),
+            ([runner.program("plgview"), "--size", "1024", "-o", "picture.png", path.name], None),
+            ([runner.program("plgview"), path.name], None))
+        print(f"{what:<44} {seconds * 1000:>16.1f}ms {report * 1000:>6.1f}ms {peak / 1024:>7.1f}MB")
+
+
+def memory_table(runner, args):
+    work = runner.work
+    long_line = args.long_line_mb * 1000 * 1000
+    header = (f"{'tool':<8} {'peak, ' + str(SMALL) + ' V / P':>16} {'peak, ' + str(LIMIT) + ' V / P':>18} "
+              f"{'peak, one ' + str(args.long_line_mb) + ' MB line':>22} {'line ratio':>11}")
+    print(header)
+    print("-" * len(header))
+    small = (grid_vertices(SMALL), triangles(SMALL, SMALL))
+    limit = (grid_vertices(LIMIT), triangles(LIMIT, LIMIT))
+    for tool, _, writer, tool_args, stdin_name in TOOLS:
+        argv = [runner.program(tool), *tool_args]
+        peaks = []
+        for verts, polys, line in (small + (0,), limit + (0,), small + (long_line,)):
+            files = write_inputs(work, writer, verts, polys, line)
+            peaks.append(runner.run(argv, stdin_name)[1])
+            for p in files:
+                p.unlink()
+        ratio = peaks[2] * 1024 / long_line
+        print(f"{tool:<8} {peaks[0] / 1024:>14.1f}MB {peaks[1] / 1024:>16.1f}MB {peaks[2] / 1024:>20.1f}MB "
+              f"{ratio:>10.2f}x")
+    print("\nline ratio: peak memory with the long line / the line's length (target: about 2 at most).\n"
+          "The long line: kestrio an object name, jointex a comment, tuvara and brenlo a free-text\n"
+          "line, marvolt and wickam blanks between two numbers.")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--bin", default=str(Path(__file__).resolve().parents[1] / "build-release" / "bin"))
-    parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--repeat", type=int, default=11)
+    parser.add_argument("--long-line-mb", type=int, default=200)
     args = parser.parse_args()
     bin_dir = Path(args.bin).resolve()
-    bench_dir = bin_dir.parent / "bench"
-    launcher = bench_dir / "bench_measure_run"
-    if not launcher.exists():
-        print(f"{launcher} is missing: build the benchmarks first "
+    missing = [name for name in ["bench_measure_run", "bench_jointex", "plgview", *(t[0] for t in TOOLS)]
+               if not Path(Runner(bin_dir, None).program(name)).exists()]
+    if missing:
+        print(f"missing from {bin_dir} and its bench folder: {' '.join(missing)}; build the benchmarks first "
               "(cmake --preset release && cmake --build --preset release)", file=sys.stderr)
         return 1
-
     work = Path(tempfile.mkdtemp(prefix="plg-bench-"))
     try:
-        verts = grid_vertices(LIMIT)
-        polys = triangles(LIMIT, LIMIT)
-        cases = [
-            # tool, input description, files, argv, stdin file
-            ("kestrio", "scene, 32767 V / 32767 F", write_asc(work, verts, polys), ["kestrio", "scene"], None),
-            ("marvolt", "OFF + pcol, 32767 V / 32767 P", write_off(work, verts, polys), ["marvolt", "-s1000", "obj"], None),
-            ("jointex", "PLG, 32767 V / 32767 P, none merge", write_plg(work, verts, polys), ["jointex", "0.5"], "obj.plg"),
-            ("tuvara", "SRF, 32767 V / 32767 P", write_srf(work, verts, polys), ["tuvara", "100"], "obj.srf"),
-            ("brenlo", "SHD, 32767 V / 32767 P", write_shd(work, verts, polys), ["brenlo", "100"], "obj.shd"),
-            ("wickam", "Movie.BYU, 32767 V / 32767 P", write_byu(work, verts, polys), ["wickam", "100"], "obj.byu"),
-            ("plgview", "PLG torus, 16384 V / 32767 P, 1024 px", write_torus_plg(work),
-             ["plgview", "--size", "1024", "-o", "torus.png", "torus.plg"], None),
-            ("plgview", "PLG soup, 32767 V / 32767 P, 1024 px", write_integer_plg(work, verts, polys),
-             ["plgview", "--size", "1024", "-o", "soup.png", "soup.plg"], None),
-        ]
-        header = f"{'tool':<8} {'input':<36} {'size':>9} {'time':>9} {'MB/s':>8} {'peak mem':>9} {'baseline':>10} {'ratio':>7}"
-        print(header)
-        print("-" * len(header))
-        for tool, what, files, argv, stdin_name in cases:
-            exe = bin_dir / tool
-            size = sum(p.stat().st_size for p in files)
-            if not exe.exists():
-                print(f"{tool:<8} {what:<36} {size / 1e6:>7.2f}MB   (not built)")
-                continue
-            stdin_path = work / stdin_name if stdin_name else None
-            seconds, peak_kib = best_of(args.repeat, [str(exe), *argv[1:]], stdin_path, work, launcher)
-            if tool == "jointex":
-                base_name, base = "scan", jointex_linear_scan_time(bench_dir, work)
-            elif tool == "plgview":
-                # The report alone, without the picture.
-                base_name = "report"
-                base, _ = best_of(args.repeat, [str(exe), argv[-1]], None, work, launcher)
-            else:
-                base_name = "cat"
-                base, _ = best_of(args.repeat, ["cat", *map(str, files)], None, work, launcher)
-            ratio = f"{(base / seconds if tool == 'jointex' else seconds / base):.1f}x" if base else "-"
-            base_text = f"{base * 1000:.1f}ms {base_name}" if base else "-"
-            print(f"{tool:<8} {what:<36} {size / 1e6:>7.2f}MB {seconds * 1000:>7.1f}ms "
-                  f"{size / 1e6 / seconds:>8.1f} {peak_kib / 1024:>7.1f}MB {base_text:>10} {ratio:>7}")
-        print("\nratio: jointex = linear-scan time / jointex time (higher is better); "
-              "plgview = report and picture / report alone; "
-              "others = tool time / cat time (the floor is 1).")
+        runner = Runner(bin_dir, work)
+        time_table(runner, args)
+        print()
+        plgview_table(runner, args)
+        print()
+        memory_table(runner, args)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return 0

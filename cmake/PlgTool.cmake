@@ -8,5 +8,13 @@ function(plg_add_tool name)
   target_link_libraries(${name}_core PUBLIC plg)
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${name}_core)
+  plg_link_runtime_statically(${name})
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
+# Links the C++ and GCC runtime libraries into a program when PLG_STATIC_RUNTIME is on.
+function(plg_link_runtime_statically target)
+  if(PLG_STATIC_RUNTIME)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
 endfunction()

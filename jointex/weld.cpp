@@ -15,8 +15,7 @@ VertexWelder::~VertexWelder() = default;
 int VertexWelder::weld(const Point &p) {
     if (nothing_merges_)
         return keep(p);
-    const int found = index_ ? index_->first_passing(p, kept_, threshold_)
-                             : first_passing_by_scan(p, 0, unique_count_);
+    const int found = index_ ? index_->first_passing(p) : first_passing_by_scan(p);
     return found >= 0 ? found : keep(p);
 }
 
@@ -26,24 +25,31 @@ int VertexWelder::keep(const Point &p) {
     const std::size_t number = unique_count_++;
     kept_[number] = p;
     if (index_)
-        index_->insert(p, static_cast<int>(number));
-    else if (unique_count_ > scan_limit && !index_unavailable_ && !nothing_merges_)
+        index_->insert(static_cast<int>(number));
+    else if (unique_count_ > scan_limit && !index_unavailable_ && !nothing_merges_ && !scan_only)
         start_index();
     return static_cast<int>(number);
 }
 
 void VertexWelder::start_index() {
-    index_ = CellIndex::create(capacity_, threshold_);
+    index_ = CellIndex::create(kept_, capacity_, threshold_);
     index_unavailable_ = index_ == nullptr;
     for (std::size_t k = 0; index_ && k < unique_count_; ++k)
-        index_->insert(kept_[k], static_cast<int>(k));
+        index_->insert(static_cast<int>(k));
 }
 
-int VertexWelder::first_passing_by_scan(const Point &p, std::size_t from, std::size_t to) const {
-    for (std::size_t j = from; j < to; ++j)
-        if (passes_weld_test(kept_[j], p, threshold_))
-            return static_cast<int>(j);
-    return -1;
+// The tests are counted once the scan is over, so that counting costs the
+// scan nothing: the benchmarks time it as the plain way to weld.
+int VertexWelder::first_passing_by_scan(const Point &p) {
+    std::size_t j = 0;
+    while (j < unique_count_ && !passes_weld_test(kept_[j], p, threshold_))
+        ++j;
+    scan_tests_ += j < unique_count_ ? j + 1 : j;
+    return j < unique_count_ ? static_cast<int>(j) : -1;
+}
+
+std::size_t VertexWelder::weld_tests() const {
+    return scan_tests_ + (index_ ? index_->weld_tests() : 0);
 }
 
 WeldResult weld_vertices(std::span<const Point> input, float threshold) {

@@ -52,11 +52,19 @@ class VertexWelder {
     // vertex is tested in turn.
     bool uses_index() const { return index_ != nullptr; }
     static constexpr std::size_t scan_limit = 64;
+    // How many weld tests were made in all: a measure of the work, which
+    // stays near linear in the number of vertices whatever their coordinates.
+    std::size_t weld_tests() const;
+
+    // For the benchmarks, which time a whole jointex process that tests every
+    // kept vertex in turn against the real one: when set, welders made from
+    // then on never make an index.
+    static inline bool scan_only = false;
 
   private:
     int keep(const Point &p);
     void start_index();
-    int first_passing_by_scan(const Point &p, std::size_t from, std::size_t to) const;
+    int first_passing_by_scan(const Point &p);
 
     Point *kept_;
     std::size_t capacity_;
@@ -65,6 +73,7 @@ class VertexWelder {
     std::size_t unique_count_ = 0;
     std::unique_ptr<CellIndex> index_;
     bool index_unavailable_ = false;
+    std::size_t scan_tests_ = 0;
 };
 
 struct WeldResult {

@@ -19,10 +19,24 @@ class CoordinateRangeError : public std::runtime_error {
     double value_;
 };
 
+[[noreturn]] void throw_coordinate_range_error(double value);
+
 // The largest integer not above v; throws CoordinateRangeError when it does not fit.
-std::int32_t floor_to_int32(double v);
+inline std::int32_t floor_to_int32(double v) {
+    // The floor fits exactly when v does, below 2^31; NaN fails both comparisons.
+    if (!(v >= -2147483648.0 && v < 2147483648.0))
+        throw_coordinate_range_error(v);
+    const auto toward_zero = static_cast<std::int64_t>(v);
+    return static_cast<std::int32_t>(static_cast<double>(toward_zero) > v ? toward_zero - 1
+                                                                          : toward_zero);
+}
+
 // v with its fraction dropped (toward zero); throws CoordinateRangeError when it does not fit.
-std::int32_t truncate_to_int32(double v);
+inline std::int32_t truncate_to_int32(double v) {
+    if (!(v > -2147483649.0 && v < 2147483648.0))
+        throw_coordinate_range_error(v);
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(v));
+}
 
 inline double exact_product(float value, float scale) {
     return static_cast<double>(value) * static_cast<double>(scale);

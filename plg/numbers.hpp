@@ -11,9 +11,20 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
+
+// The readers below are inlined where they are called: a reader's result,
+// returned as a std::optional from a call, goes through memory in a way that
+// stalls the processor for a dozen cycles, and there are millions of calls.
+#if defined(__GNUC__)
+#define PLG_INLINE_NUMBER_READER [[gnu::always_inline]] inline
+#else
+#define PLG_INLINE_NUMBER_READER inline
+#endif
 
 namespace plg {
 
@@ -44,33 +55,52 @@ template <class Cursor> void skip_space(Cursor &in) {
 
 namespace detail {
 
-// Length of the decimal real at the cursor: [sign] digits [. digits] or
-// [sign] . digits, then an exponent only when a digit follows "e" and its sign.
-template <class Cursor> std::size_t real_length(Cursor &in) {
+// A decimal real found at a cursor: its length, and when at most 19 digits
+// make it, its value as digits × 10^exponent.
+struct RealText {
+    std::size_t length = 0;
+    bool negative = false;
+    bool exact = true; // digits and exponent hold the value
+    std::uint64_t digits = 0;
+    long long exponent = 0;
+};
+
+// The decimal real at the cursor: [sign] digits [. digits] or [sign] . digits,
+// then an exponent only when a digit follows "e" and its sign. Length 0 when
+// there is none. The digits are gathered in locals: stores into the result
+// as it goes would make the compiler read the cursor again after each one.
+template <class Cursor> RealText scan_real(Cursor &in) {
     std::size_t n = 0;
-    if (in.peek(n) == '+' || in.peek(n) == '-')
-        ++n;
-    std::size_t mantissa_digits = 0;
-    while (is_digit(in.peek(n)))
-        ++n, ++mantissa_digits;
-    if (in.peek(n) == '.') {
-        ++n;
-        while (is_digit(in.peek(n)))
-            ++n, ++mantissa_digits;
-    }
+    int c = in.peek(n);
+    const bool negative = c == '-';
+    if (negative || c == '+')
+        c = in.peek(++n);
+    std::uint64_t digits = 0; // wraps beyond 19 digits, when it is not used
+    std::size_t integer_digits = 0, fraction_digits = 0;
+    for (; is_digit(c); c = in.peek(++n), ++integer_digits)
+        digits = digits * 10 + static_cast<unsigned>(c - '0');
+    if (c == '.')
+        for (c = in.peek(++n); is_digit(c); c = in.peek(++n), ++fraction_digits)
+            digits = digits * 10 + static_cast<unsigned>(c - '0');
+    const std::size_t mantissa_digits = integer_digits + fraction_digits;
     if (mantissa_digits == 0)
-        return 0;
-    if (in.peek(n) == 'e' || in.peek(n) == 'E') {
+        return RealText{};
+    long long exponent = -static_cast<long long>(fraction_digits);
+    if (c == 'e' || c == 'E') {
         std::size_t e = n + 1;
+        bool negative_exponent = false;
         if (in.peek(e) == '+' || in.peek(e) == '-')
-            ++e;
+            negative_exponent = in.peek(e++) == '-';
         if (is_digit(in.peek(e))) {
-            while (is_digit(in.peek(e)))
-                ++e;
+            long long value = 0; // saturated far beyond any floating-point range
+            for (int d; is_digit(d = in.peek(e)); ++e)
+                if (value < 1'000'000'000)
+                    value = value * 10 + (d - '0');
+            exponent += negative_exponent ? -value : value;
             n = e;
         }
     }
-    return n;
+    return {n, negative, mantissa_digits <= 19, digits, exponent};
 }
 
 // The value of a real text that from_chars found out of range: infinity when
@@ -90,26 +120,59 @@ template <class Real> Real convert_real(std::string_view text) {
     return negative ? -value : value;
 }
 
+inline constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// True when a double lies exactly halfway between two floats, where rounding
+// it once more could differ from rounding the decimal value once.
+inline bool is_float_midpoint(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x1FFFFFFF) == 0x10000000;
+}
+
+// The value of a real text, correctly rounded. When the digits and the power
+// of ten are both exact doubles, one multiplication or division rounds
+// correctly; a float is then one more rounding away, which is still correct
+// unless the double lies exactly halfway between two floats. Everything else
+// goes through from_chars.
+template <class Real> Real real_value(const RealText &real, std::string_view text) {
+    if (real.exact && real.digits <= (std::uint64_t{1} << 53) && real.exponent >= -22 &&
+        real.exponent <= 22) {
+        double value = static_cast<double>(real.digits);
+        value = real.exponent < 0 ? value / exact_powers_of_ten[-real.exponent]
+                                  : value * exact_powers_of_ten[real.exponent];
+        if (std::is_same_v<Real, double> || !is_float_midpoint(value)) {
+            const Real rounded = static_cast<Real>(value);
+            return real.negative ? -rounded : rounded;
+        }
+    }
+    return convert_real<Real>(text);
+}
+
 } // namespace detail
 
 // A real number in decimal notation, correctly rounded to Real (float or
 // double), as formatted input with "%f" or "%g" reads one: no hexadecimal, no
 // inf or nan. Empty when no number stands at the cursor (white space is
 // still skipped). "1e" and "1.5e+" stop before the "e".
-template <class Real, class Cursor> std::optional<Real> read_real(Cursor &in) {
+template <class Real, class Cursor>
+PLG_INLINE_NUMBER_READER std::optional<Real> read_real(Cursor &in) {
     skip_space(in);
-    std::size_t n = detail::real_length(in);
-    if (n == 0)
+    const detail::RealText real = detail::scan_real(in);
+    if (real.length == 0)
         return std::nullopt;
-    Real value = detail::convert_real<Real>(in.text(n));
-    in.advance(n);
+    Real value = detail::real_value<Real>(real, in.text(real.length));
+    in.advance(real.length);
     return value;
 }
 
 // A decimal integer with an optional sign, as "%d" reads one. The value wraps
 // modulo 2^64, so its low bits are always those of the number written. Empty,
 // and the cursor back where it was, when no number stands there.
-template <class Cursor> std::optional<std::int64_t> read_decimal(Cursor &in) {
+template <class Cursor>
+PLG_INLINE_NUMBER_READER std::optional<std::int64_t> read_decimal(Cursor &in) {
     std::size_t n = 0;
     while (is_space(in.peek(n)))
         ++n;
@@ -126,13 +189,17 @@ template <class Cursor> std::optional<std::int64_t> read_decimal(Cursor &in) {
 }
 
 namespace detail {
-inline int digit_value(int c, unsigned base) {
-    int v = is_digit(c)              ? c - '0'
-            : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-            : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                     : 99;
-    return v < static_cast<int>(base) ? v : -1;
+
+// The value of a hexadecimal digit, or -1.
+inline int hex_digit_value(int c) {
+    if (is_digit(c))
+        return c - '0';
+    const int lower = c | 0x20;
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
 }
+
+inline bool is_octal_digit(int c) { return c >= '0' && c <= '7'; }
+
 } // namespace detail
 
 // An integer field with automatic base, as strtol with base 0 reads one:
@@ -141,27 +208,32 @@ inline int digit_value(int c, unsigned base) {
 // is not a digit of its base ("08" reads 0, then 8). The value wraps modulo
 // 2^64. Empty, and the cursor back where it was, when no number stands there.
 template <class Cursor>
-std::optional<std::uint64_t> read_auto_base(Cursor &in, bool allow_sign = true) {
+PLG_INLINE_NUMBER_READER std::optional<std::uint64_t> read_auto_base(Cursor &in,
+                                                                     bool allow_sign = true) {
     std::size_t n = 0;
-    while (is_space(in.peek(n)))
+    int c;
+    while (is_space(c = in.peek(n)))
         ++n;
     bool negative = false;
-    if (allow_sign && (in.peek(n) == '+' || in.peek(n) == '-'))
-        negative = in.peek(n++) == '-';
-    unsigned base = 10;
-    if (in.peek(n) == '0') {
-        base = 8;
-        if ((in.peek(n + 1) == 'x' || in.peek(n + 1) == 'X') &&
-            detail::digit_value(in.peek(n + 2), 16) >= 0) {
-            base = 16;
-            n += 2;
-        }
+    if (allow_sign && (c == '+' || c == '-')) {
+        negative = c == '-';
+        c = in.peek(++n);
     }
-    if (detail::digit_value(in.peek(n), base) < 0)
-        return std::nullopt;
     std::uint64_t value = 0;
-    for (int d; (d = detail::digit_value(in.peek(n), base)) >= 0; ++n)
-        value = value * base + static_cast<unsigned>(d);
+    if (c >= '1' && c <= '9') { // decimal, the common case
+        for (; is_digit(c); c = in.peek(++n))
+            value = value * 10 + static_cast<unsigned>(c - '0');
+    } else if (c != '0') {
+        return std::nullopt;
+    } else if ((in.peek(n + 1) == 'x' || in.peek(n + 1) == 'X') &&
+               detail::hex_digit_value(in.peek(n + 2)) >= 0) {
+        n += 2;
+        for (int d; (d = detail::hex_digit_value(in.peek(n))) >= 0; ++n)
+            value = value * 16 + static_cast<unsigned>(d);
+    } else {
+        for (; detail::is_octal_digit(c); c = in.peek(++n))
+            value = value * 8 + static_cast<unsigned>(c - '0');
+    }
     in.advance(n);
     return negative ? 0 - value : value;
 }

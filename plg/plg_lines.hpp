@@ -7,7 +7,6 @@
 #include "plg/text_input.hpp"
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace plg {
@@ -17,14 +16,14 @@ class UsefulLineReader {
     explicit UsefulLineReader(TextReader &in) : in_(in) {}
 
     // The next useful line, its comment cut off. False when the input ends
-    // first. A line of blanks is useful.
+    // first. A line of blanks is useful. The line views the reader's buffer
+    // and stays valid until the next call.
     bool next(std::string_view &line);
     // Lines read so far: the number of the last line read, 0 before any.
     std::int64_t line_number() const { return count_; }
 
   private:
     TextReader &in_;
-    std::string buffer_;
     std::int64_t count_ = 0;
 };
 

@@ -47,8 +47,8 @@ std::optional<std::int64_t> digits_value(std::string_view digits, unsigned base)
         return std::nullopt;
     std::int64_t value = 0;
     for (char c : digits) {
-        int d = detail::digit_value(static_cast<unsigned char>(c), base);
-        if (d < 0)
+        const int d = detail::hex_digit_value(static_cast<unsigned char>(c));
+        if (d < 0 || d >= static_cast<int>(base))
             return std::nullopt;
         value = value * base + d;
         if (value > saturation)

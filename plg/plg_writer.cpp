@@ -1,45 +1,77 @@
 #include "plg/plg_writer.hpp"
 
+#include <charconv>
+
 namespace plg {
 
 void write_header(TextWriter &out, std::string_view name, int vertices, int polygons) {
     out << name << ' ' << vertices << ' ' << polygons << '\n';
 }
 
+// The whole line is formed in the writer's buffer: three numbers of at most 11
+// characters, two blanks and the line end.
 void write_vertex(TextWriter &out, std::int32_t x, std::int32_t y, std::int32_t z) {
-    out << static_cast<long>(x) << ' ' << static_cast<long>(y) << ' ' << static_cast<long>(z)
-        << '\n';
+    constexpr std::size_t longest = 3 * 11 + 2 + 2;
+    char *at = out.room(longest);
+    char *const limit = at + longest;
+    at = std::to_chars(at, limit, x).ptr;
+    *at++ = ' ';
+    at = std::to_chars(at, limit, y).ptr;
+    *at++ = ' ';
+    at = std::to_chars(at, limit, z).ptr;
+    out.commit(TextWriter::put_line_end(at));
 }
 
 void write_code_decimal(TextWriter &out, std::uint16_t code) {
-    out << static_cast<int>(static_cast<std::int16_t>(code));
+    char *at = out.room(6);
+    out.commit(std::to_chars(at, at + 6, static_cast<std::int16_t>(code)).ptr);
 }
 
-void write_code_hex(TextWriter &out, std::uint16_t code) {
+namespace {
+
+char *put_code_hex(char *at, std::uint16_t code) {
     static constexpr char digits[] = "0123456789ABCDEF";
-    const char text[6] = {'0',
-                          'x',
-                          digits[(code >> 12) & 15],
-                          digits[(code >> 8) & 15],
-                          digits[(code >> 4) & 15],
-                          digits[code & 15]};
-    out << std::string_view(text, sizeof text);
+    *at++ = '0';
+    *at++ = 'x';
+    for (int shift = 12; shift >= 0; shift -= 4)
+        *at++ = digits[(code >> shift) & 15];
+    return at;
+}
+
+// A blank and a vertex count: at most 12 characters.
+char *put_count(char *at, int vertex_count) {
+    *at++ = ' ';
+    return std::to_chars(at, at + 11, vertex_count).ptr;
+}
+
+// A blank and an index: at most 7 characters.
+void write_index(TextWriter &out, std::int16_t index) {
+    char *at = out.room(7);
+    *at++ = ' ';
+    out.commit(std::to_chars(at, at + 6, index).ptr);
+}
+
+} // namespace
+
+void write_code_hex(TextWriter &out, std::uint16_t code) {
+    char *at = out.room(6);
+    out.commit(put_code_hex(at, code));
 }
 
 void write_polygon(TextWriter &out, CodeForm form, std::uint16_t code, int vertex_count,
                    std::span<const std::int16_t> indices, IndexOrder order) {
-    if (form == CodeForm::decimal)
-        write_code_decimal(out, code);
-    else
-        write_code_hex(out, code);
-    out << ' ' << vertex_count;
+    char *at = out.room(6 + 12);
+    at = form == CodeForm::decimal
+             ? std::to_chars(at, at + 6, static_cast<std::int16_t>(code)).ptr
+             : put_code_hex(at, code);
+    out.commit(put_count(at, vertex_count));
     if (order == IndexOrder::as_listed)
         for (std::int16_t index : indices)
-            out << ' ' << static_cast<int>(index);
+            write_index(out, index);
     else
         for (auto it = indices.rbegin(); it != indices.rend(); ++it)
-            out << ' ' << static_cast<int>(*it);
-    out << '\n';
+            write_index(out, *it);
+    out.commit(TextWriter::put_line_end(out.room(2)));
 }
 
 } // namespace plg

@@ -3,9 +3,13 @@
 #include "plg/signal_cleanup.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +17,10 @@ namespace plg {
 
 namespace {
 
-constexpr std::size_t block_size = 64 * 1024;
+// The first size of the buffer, and so of most reads. Each fresh page of
+// memory costs about as much as a few reads, so larger blocks (cat(1) reads
+// 128 KiB) measured slower for inputs of a few megabytes.
+constexpr std::size_t block_size = 32 * 1024;
 constexpr char ctrl_z = 0x1A;
 
 // A read that a held signal interrupts ends as a failed read.
@@ -25,6 +32,23 @@ std::ptrdiff_t read_fd(int fd, char *buf, std::size_t n) {
         if (got >= 0 || errno != EINTR || held_signal() != 0)
             return got;
     }
+}
+
+// Moves the bytes after the carriage return at `first_cr`, up to `stop`,
+// down over it and the carriage returns after it, and returns the new end.
+// Text with DOS line ends has one in every line: each stretch between two is
+// found and moved by the library's vectorised routines.
+char *drop_carriage_returns(char *first_cr, char *stop) {
+    char *out = first_cr;
+    for (char *from = first_cr + 1; from < stop;) {
+        char *next = static_cast<char *>(std::memchr(from, '\r', stop - from));
+        if (next == nullptr)
+            next = stop;
+        std::memmove(out, from, next - from);
+        out += next - from;
+        from = next + 1;
+    }
+    return out;
 }
 
 } // namespace
@@ -60,39 +84,49 @@ std::ptrdiff_t FileSource::read(char *buf, std::size_t n) { return read_fd(fd_, 
 
 bool FileSource::rewind() { return ::lseek(fd_, 0, SEEK_SET) == 0; }
 
-// Appends one block of the source to the buffer, dropping carriage returns and
-// stopping for good at a Ctrl-Z. False when nothing more can come.
-bool TextReader::fill() {
-    if (source_done_)
-        return false;
+void TextReader::Free::operator()(char *p) const { std::free(p); }
+
+// Keeps the unread bytes at the front of the buffer, and doubles the buffer
+// when they fill half of it: a long line takes a few reads and copies of its
+// length in all, and ordinary lines never grow it past one block.
+void TextReader::make_room() {
     if (pos_ > 0) {
-        std::memmove(buf_.data(), buf_.data() + pos_, len_ - pos_);
+        std::memmove(buf_.get(), buf_.get() + pos_, len_ - pos_);
         len_ -= pos_;
         pos_ = 0;
     }
-    if (buf_.size() < len_ + block_size)
-        buf_.resize(len_ + block_size);
-    std::ptrdiff_t got = source_.read(buf_.data() + len_, block_size);
+    if (capacity_ > 0 && len_ <= capacity_ / 2)
+        return;
+    const std::size_t wanted = std::max(2 * capacity_, block_size);
+    char *grown = static_cast<char *>(std::realloc(buf_.get(), wanted));
+    if (grown == nullptr)
+        throw std::bad_alloc();
+    (void)buf_.release();
+    buf_.reset(grown);
+    capacity_ = wanted;
+}
+
+// Appends what the source gives into the free part of the buffer, dropping
+// carriage returns and stopping for good at a Ctrl-Z. False when nothing more
+// can come.
+bool TextReader::fill() {
+    if (source_done_)
+        return false;
+    make_room();
+    std::ptrdiff_t got = source_.read(buf_.get() + len_, capacity_ - len_);
     if (got <= 0) {
         failed_ = got < 0;
         source_done_ = true;
         return false;
     }
-    char *in = buf_.data() + len_;
+    char *in = buf_.get() + len_;
     char *stop = in + got;
     if (char *z = static_cast<char *>(std::memchr(in, ctrl_z, got))) {
         stop = z;
         source_done_ = true;
     }
-    char *out = static_cast<char *>(std::memchr(in, '\r', stop - in));
-    if (out == nullptr) {
-        out = stop;
-    } else {
-        for (char *p = out; p != stop; ++p)
-            if (*p != '\r')
-                *out++ = *p;
-    }
-    len_ = out - buf_.data();
+    char *first_cr = static_cast<char *>(std::memchr(in, '\r', stop - in));
+    len_ = (first_cr ? drop_carriage_returns(first_cr, stop) : stop) - buf_.get();
     return true;
 }
 
@@ -100,7 +134,7 @@ int TextReader::peek_slow(std::size_t ahead) {
     while (pos_ + ahead >= len_)
         if (!fill())
             return end;
-    return static_cast<unsigned char>(buf_[pos_ + ahead]);
+    return static_cast<unsigned char>(buf_.get()[pos_ + ahead]);
 }
 
 bool TextReader::read_line(std::string &line) {
@@ -108,7 +142,7 @@ bool TextReader::read_line(std::string &line) {
         return false;
     line.clear();
     for (;;) {
-        const char *start = buf_.data() + pos_;
+        const char *start = buf_.get() + pos_;
         std::size_t avail = len_ - pos_;
         if (const void *nl = std::memchr(start, '\n', avail)) {
             std::size_t n = static_cast<const char *>(nl) - start;
@@ -120,6 +154,30 @@ bool TextReader::read_line(std::string &line) {
         pos_ = len_;
         if (peek() == end)
             return true;
+    }
+}
+
+bool TextReader::view_line(std::string_view &line) {
+    std::size_t scanned = 0; // bytes past pos_ known to hold no line feed
+    for (;;) {
+        const std::size_t avail = len_ - pos_;
+        if (avail > scanned) {
+            const char *start = buf_.get() + pos_;
+            if (const void *nl = std::memchr(start + scanned, '\n', avail - scanned)) {
+                const std::size_t n = static_cast<const char *>(nl) - start;
+                line = std::string_view(start, n);
+                pos_ += n + 1;
+                return true;
+            }
+            scanned = avail;
+        }
+        if (!fill()) {
+            if (scanned == 0)
+                return false;
+            line = std::string_view(buf_.get() + pos_, scanned);
+            pos_ += scanned;
+            return true;
+        }
     }
 }
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace plg {
 
@@ -66,11 +65,13 @@ class TextReader {
     static constexpr int end = -1;
 
     explicit TextReader(ByteSource &source) : source_(source) {}
+    TextReader(const TextReader &) = delete;
+    TextReader &operator=(const TextReader &) = delete;
 
     // The character `ahead` places past the reading position, or `end`.
     int peek(std::size_t ahead = 0) {
         if (pos_ + ahead < len_)
-            return static_cast<unsigned char>(buf_[pos_ + ahead]);
+            return static_cast<unsigned char>(buf_.get()[pos_ + ahead]);
         return peek_slow(ahead);
     }
     int get() {
@@ -82,11 +83,15 @@ class TextReader {
     // Moves past n characters that peek() has already shown.
     void advance(std::size_t n) { pos_ += n; }
     // The next n characters, which peek() has already shown, as one view.
-    std::string_view text(std::size_t n) const { return {buf_.data() + pos_, n}; }
+    std::string_view text(std::size_t n) const { return {buf_.get() + pos_, n}; }
 
     // Reads the next line without its line feed. False when the input is at
     // its end before any character of a line; `line` is then left as it was.
     bool read_line(std::string &line);
+    // The same without a copy: `line` views the reader's buffer and stays
+    // valid until the next call of any other member. The buffer grows to
+    // hold the longest line.
+    bool view_line(std::string_view &line);
     // Reads like fgets: up to and including the next line feed, at most `max`
     // characters. False when no character is left; `out` is then left as it was.
     bool read_chunk(std::string &out, std::size_t max);
@@ -97,11 +102,19 @@ class TextReader {
     bool rewind();
 
   private:
+    struct Free {
+        void operator()(char *p) const;
+    };
+
     int peek_slow(std::size_t ahead);
     bool fill();
+    void make_room();
 
     ByteSource &source_;
-    std::vector<char> buf_;
+    // Grown with realloc, which moves a large block by remapping its pages
+    // instead of copying them, so a long line needs little more than its length.
+    std::unique_ptr<char, Free> buf_;
+    std::size_t capacity_ = 0;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool source_done_ = false;

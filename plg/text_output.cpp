@@ -1,7 +1,6 @@
 #include "plg/text_output.hpp"
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <unistd.h>
 
@@ -21,24 +20,39 @@ bool FdSink::write(const char *data, std::size_t n) {
     return true;
 }
 
-void TextWriter::append_raw(const char *data, std::size_t n) {
+void TextWriter::write_to_sink(const char *data, std::size_t n) {
     if (n > 0)
-        at_line_start_ = data[n - 1] == '\n';
-    buf_.append(data, n);
-    if (buf_.size() >= buffer_size)
+        sink_at_line_start_ = data[n - 1] == '\n';
+    if (!failed_ && n > 0 && !sink_.write(data, n)) {
+        failed_ = true;
+        error_number_ = errno != 0 ? errno : EIO;
+    }
+}
+
+void TextWriter::append_raw(const char *data, std::size_t n) {
+    if (n > static_cast<std::size_t>(limit_ - end_)) {
         flush();
+        if (n >= buffer_size) {
+            write_to_sink(data, n);
+            return;
+        }
+    }
+    if (n > 0) // `data` may be null when n is 0
+        std::memcpy(end_, data, n);
+    end_ += n;
 }
 
 TextWriter &TextWriter::operator<<(std::string_view s) {
-    while (!s.empty()) {
-        std::size_t nl = s.find('\n');
-        if (nl == std::string_view::npos) {
+    for (;;) {
+        const void *nl = s.empty() ? nullptr : std::memchr(s.data(), '\n', s.size());
+        if (nl == nullptr) {
             append_raw(s.data(), s.size());
             break;
         }
-        append_raw(s.data(), nl);
+        const std::size_t n = static_cast<const char *>(nl) - s.data();
+        append_raw(s.data(), n);
         append_raw("\r\n", 2);
-        s.remove_prefix(nl + 1);
+        s.remove_prefix(n + 1);
     }
     if (flush_each_write_)
         flush();
@@ -52,24 +66,9 @@ TextWriter &TextWriter::write_bytes(std::string_view bytes) {
     return *this;
 }
 
-TextWriter &TextWriter::operator<<(char c) { return *this << std::string_view(&c, 1); }
-
-TextWriter &TextWriter::write_integer(long long v) {
-    char digits[24];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
-    (void)ec;
-    append_raw(digits, static_cast<std::size_t>(end - digits));
-    if (flush_each_write_)
-        flush();
-    return *this;
-}
-
 bool TextWriter::flush() {
-    if (!failed_ && !buf_.empty() && !sink_.write(buf_.data(), buf_.size())) {
-        failed_ = true;
-        error_number_ = errno != 0 ? errno : EIO;
-    }
-    buf_.clear();
+    write_to_sink(buf_.get(), static_cast<std::size_t>(end_ - buf_.get()));
+    end_ = buf_.get();
     return !failed_;
 }
 

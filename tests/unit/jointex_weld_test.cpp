@@ -135,7 +135,7 @@ TEST(JointexWeld, IndexedWeldEqualsLinearScan) {
 
 TEST(JointexWeld, VerticesOnCellBordersAndLargeCoordinates) {
     // Coordinates on many multiples of the distance, and coordinates huge
-    // against a tiny distance, where cell numbers are clamped.
+    // against a tiny distance, where cell numbers leave the 64-bit range.
     Generator gen(7);
     for (float d : {1.0f, 0.25f, 1e-6f, 1e-12f}) {
         std::vector<Point> points;
@@ -146,6 +146,43 @@ TEST(JointexWeld, VerticesOnCellBordersAndLargeCoordinates) {
         }
         expect_same_as_scan(points, jointex::weld_threshold(d), "d " + std::to_string(d));
     }
+}
+
+// Coordinates between 3e6 and 4e6 lie 0.25 apart at least (a float's step
+// there), so a distance far below that welds only equal vertices, and one a
+// little above it welds the float neighbours too.
+std::vector<Point> large_coordinates(Generator &gen, std::size_t count) {
+    std::vector<Point> points;
+    for (std::size_t i = 0; i < count; ++i) {
+        Point p{gen.uniform(3e6f, 4e6f), gen.uniform(3e6f, 4e6f), gen.uniform(3e6f, 4e6f)};
+        if (i > 0 && gen.below(4) == 0) { // an earlier vertex, or one a float step off it
+            p = points[gen.below(points.size())];
+            if (gen.below(2))
+                p.y = std::nextafter(p.y, gen.below(2) ? inf : -inf);
+        }
+        points.push_back(p);
+    }
+    return points;
+}
+
+TEST(JointexWeld, TinyDistanceAgainstLargeCoordinates) {
+    Generator gen(31);
+    for (float d : {1e-6f, 1e-3f, 0.26f, 0.3f, 1e-30f})
+        expect_same_as_scan(large_coordinates(gen, 3000), jointex::weld_threshold(d),
+                            "d " + std::to_string(d));
+}
+
+// Cells far smaller than the coordinates' steps once shared clamped cell
+// numbers, and the weld then tested every vertex against nearly all others.
+TEST(JointexWeld, TinyDistanceStaysLinear) {
+    Generator gen(32);
+    const std::vector<Point> points = large_coordinates(gen, 32767);
+    std::vector<Point> table(points.size());
+    jointex::VertexWelder welder(table.data(), table.size(), jointex::weld_threshold(1e-6f));
+    for (const Point &p : points)
+        welder.weld(p);
+    EXPECT_TRUE(welder.uses_index());
+    EXPECT_LT(welder.weld_tests(), 4 * points.size());
 }
 
 TEST(JointexWeld, PairsJustInsideTheDistanceAreFound) {

@@ -74,10 +74,12 @@ TEST(LoadMaterialDatabase, ReadsNameAndCodeLinesAndPassesOverTheRest) {
     EXPECT_EQ(s.materials.material_surface_code("wrap"), 1);
     EXPECT_EQ(s.materials.material_surface_code("lost"), 3);
     EXPECT_EQ(s.added(), "");
-    const std::string warning = " of /nonexistent-dir/material.def is not a material name and a "
-                                "code; passed over";
-    EXPECT_EQ(s.printed(), "\r\nWarning: line 5" + warning + "\r\nWarning: line 7" + warning +
-                               "\r\nWarning: line 8" + warning);
+    std::string warnings;
+    for (int line : {5, 7, 8})
+        warnings +=
+            "\r\nWarning: line " + std::to_string(line) +
+            " of /nonexistent-dir/material.def is not a material name and a code; passed over";
+    EXPECT_EQ(s.printed(), warnings);
 }
 
 TEST(MaterialLine, Kinds) {
@@ -117,7 +119,11 @@ TEST(LoadMaterialDatabase, KeepsNamesOfAnyLength) {
 TEST(LoadMaterialDatabase, NinetyNineEntriesLoadAndAHundredEndTheRun) {
     std::string def;
     for (int i = 0; i < 99; ++i)
-        def += "M" + std::to_string(i) + " " + std::to_string(i) + "\n";
+        def.append("M")
+            .append(std::to_string(i))
+            .append(" ")
+            .append(std::to_string(i))
+            .append("\n");
     Session fits;
     fits.load(def);
     EXPECT_EQ(fits.materials.size(), 99u);

@@ -1,9 +1,13 @@
 #include "plg/numbers.hpp"
 #include "plg/text_input.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -63,6 +67,56 @@ TEST(ReadReal, OutOfRangeGoesToInfinityOrZero) {
     for (const auto &c : cases) {
         plg::LineCursor cursor(c.text);
         EXPECT_EQ(*plg::read_real<float>(cursor), c.value) << c.text;
+    }
+}
+
+// Reals with few digits take a shortcut past from_chars; the value must be
+// the same, bit for bit, for float and double.
+template <class Real> void expect_same_as_from_chars(const std::string &text) {
+    plg::LineCursor cursor(text);
+    const auto value = plg::read_real<Real>(cursor);
+    ASSERT_TRUE(value) << text;
+    const Real expected = plg::detail::convert_real<Real>(text);
+    EXPECT_EQ(std::memcmp(&*value, &expected, sizeof expected), 0)
+        << text << " read " << *value << ", from_chars " << expected;
+}
+
+TEST(ReadReal, ShortcutMatchesFromChars) {
+    // Halfway between two floats: 2^24 + 1, 2^23 + 0.5, 2^-1 + 2^-25 (a
+    // double once divided), and a double that rounds to such a float halfway.
+    for (const char *text :
+         {"16777217", "8388608.5", "33554434", "-16777219", "0.500000014901161193847656250",
+          "1.00000005960464477539", "1.00000005960464478", "9007199254740993", "9007199254740992",
+          "0.1", "1e22", "1e23", "123456789012345678e-22", "4.35", "0e0", "-0.0"}) {
+        expect_same_as_from_chars<float>(text);
+        expect_same_as_from_chars<double>(text);
+    }
+    std::mt19937_64 random(15);
+    // Decimals next to a point halfway between two floats: the double of such
+    // a decimal is often that point itself, which must not decide the float.
+    for (int i = 0; i < 20000; ++i) {
+        const float below = std::ldexp(std::uniform_real_distribution<float>(1, 2)(random),
+                                       static_cast<int>(random() % 50) - 20);
+        const double halfway = (static_cast<double>(below) + std::nextafter(below, 3e9f)) / 2;
+        char text[40];
+        std::snprintf(text, sizeof text, "%.*g", 16 + i % 3, halfway);
+        expect_same_as_from_chars<float>(text);
+    }
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = random() % 4 == 0 ? "-" : "";
+        const int digits = 1 + static_cast<int>(random() % 21);
+        const int point = static_cast<int>(random() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0)
+                text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        if (random() % 3 == 0)
+            text += (random() % 2 ? "e" : "E-") + std::to_string(random() % 40);
+        expect_same_as_from_chars<float>(text);
+        expect_same_as_from_chars<double>(text);
+        if (HasFailure())
+            return;
     }
 }
 
@@ -135,6 +189,63 @@ TEST(ReadFromStream, NumbersAcrossBlocksAndFilteredBytes) {
     EXPECT_EQ(plg::low16(*plg::read_auto_base(reader)), 31);
     EXPECT_FALSE(plg::read_decimal(reader));
     EXPECT_TRUE(reader.at_end());
+}
+
+// Hands out its text in pieces of random size, so that numbers are cut at
+// the end of the reader's buffer.
+class TricklingSource final : public plg::ByteSource {
+  public:
+    TricklingSource(std::string_view text, unsigned seed) : text_(text), random_(seed) {}
+    std::ptrdiff_t read(char *buf, std::size_t n) override {
+        std::size_t count = std::min({n, text_.size() - pos_, 1 + random_() % 20});
+        std::memcpy(buf, text_.data() + pos_, count);
+        pos_ += count;
+        return static_cast<std::ptrdiff_t>(count);
+    }
+
+  private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::mt19937 random_;
+};
+
+// A reader reads its numbers in the text it holds while it can, and from
+// the stream when a number may go on past it; either way it must read what
+// a cursor over the whole text reads, and stop at the same place.
+TEST(ReadFromStream, SameAsFromTheWholeText) {
+    const char *pieces[] = {"1.5", "-2e1", "1e+", "3.25E-2", "0x1F", "017", "08",
+                            "+.5", "-",    "e5",  "x",       " ",    "\t",  "\n",
+                            "42",  "1e",   ".",   "9e+9",    "0x",   "5."};
+    std::mt19937 random(9);
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        for (int i = 0; i < 60; ++i)
+            text += std::string(pieces[random() % std::size(pieces)]) + (random() % 3 ? " " : "");
+        plg::LineCursor whole(text);
+        TricklingSource source(text, round);
+        plg::TextReader reader(source);
+        for (int i = 0; i < 100; ++i) {
+            const std::size_t before = whole.position();
+            switch (i % 4) {
+            case 0:
+                ASSERT_EQ(plg::read_real<float>(reader), plg::read_real<float>(whole)) << text;
+                break;
+            case 1:
+                ASSERT_EQ(plg::read_decimal(reader), plg::read_decimal(whole)) << text;
+                break;
+            case 2:
+                ASSERT_EQ(plg::read_auto_base(reader), plg::read_auto_base(whole)) << text;
+                break;
+            default:
+                ASSERT_EQ(plg::read_real<double>(reader), plg::read_real<double>(whole)) << text;
+            }
+            if (whole.position() == before && reader.peek() != plg::TextReader::end) {
+                ASSERT_EQ(reader.get(), whole.peek()) << text; // step over what stopped both
+                whole.advance(1);
+            }
+        }
+        ASSERT_EQ(reader.at_end(), whole.peek() < 0) << text;
+    }
 }
 
 TEST(RealArgument, ReadsTheLeadingNumber) {

@@ -2,7 +2,9 @@
 #include "plg/text_output.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,37 @@ TEST(TextReader, DosRulesOnInput) {
     EXPECT_EQ(lines_of(std::string("n\0l\n", 4)), L{std::string("n\0l", 3)});
 }
 
+// Hands out its text in pieces of random size, as a pipe may.
+class TricklingSource final : public plg::ByteSource {
+  public:
+    TricklingSource(std::string_view text, unsigned seed) : text_(text), random_(seed) {}
+    std::ptrdiff_t read(char *buf, std::size_t n) override {
+        std::size_t count = std::min({n, text_.size() - pos_, 1 + random_() % 100});
+        std::memcpy(buf, text_.data() + pos_, count);
+        pos_ += count;
+        return static_cast<std::ptrdiff_t>(count);
+    }
+
+  private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::mt19937 random_;
+};
+
+// The DOS rules applied to the whole text at once: up to a Ctrl-Z, without
+// carriage returns, split at line feeds.
+std::vector<std::string> expected_lines(std::string text) {
+    text = text.substr(0, text.find('\x1A'));
+    std::erase(text, '\r');
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
 // A source that hands out its bytes in the pieces given, one piece a read.
 class PiecewiseSource final : public plg::ByteSource {
   public:
@@ -57,6 +90,31 @@ TEST(TextReader, CtrlZEndsTheInputEvenWhenMoreComesInALaterRead) {
     ASSERT_TRUE(reader.read_line(line));
     EXPECT_EQ(line, "a");
     EXPECT_FALSE(reader.read_line(line));
+}
+
+TEST(TextReader, RandomTextInRandomPieces) {
+    std::mt19937 random(5);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const std::size_t length = random() % 2000;
+        for (std::size_t i = 0; i < length; ++i) {
+            const unsigned pick = random() % 100;
+            text += pick < 8                       ? '\r'
+                    : pick < 12                    ? '\n'
+                    : pick == 12 && round % 4 == 0 ? '\x1A'
+                                                   : 'a' + pick % 26;
+        }
+        const std::vector<std::string> expected = expected_lines(text);
+        std::vector<std::string> copied, viewed;
+        TricklingSource copy_source(text, round), view_source(text, round);
+        plg::TextReader copy_reader(copy_source), view_reader(view_source);
+        for (std::string line; copy_reader.read_line(line);)
+            copied.push_back(line);
+        for (std::string_view line; view_reader.view_line(line);)
+            viewed.emplace_back(line);
+        ASSERT_EQ(copied, expected) << "round " << round;
+        ASSERT_EQ(viewed, expected) << "round " << round;
+    }
 }
 
 TEST(TextReader, EmptyViewWithoutStorage) {
