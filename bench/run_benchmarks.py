@@ -136,6 +136,42 @@ def write_byu(folder, verts, polys, long_line=0):
     return [folder / "obj.byu"]
 
 
+def write_torus_plg(folder, name="torus.plg"):
+    """An integer PLG mesh at the limit: a torus of 128 x 128 vertices and
+    32,767 triangles (of its 32,768 one is left out), each clockwise seen
+    from outside, in 15 cosine colours: small polygons, as real objects have."""
+    u = v = 128
+    big, small = 10000, 3500
+    verts = []
+    for i in range(u):
+        for j in range(v):
+            a, b = 2 * math.pi * i / u, 2 * math.pi * j / v
+            ring = big + small * math.cos(b)
+            verts.append((int(ring * math.cos(a)), int(small * math.sin(b)), int(ring * math.sin(a))))
+    tris = []
+    for i in range(u):
+        for j in range(v):
+            p, q = i * v + j, ((i + 1) % u) * v + j
+            s, t = i * v + (j + 1) % v, ((i + 1) % u) * v + (j + 1) % v
+            tris += [(p, t, s), (p, q, t)]
+    tris = tris[:LIMIT]
+    with open(folder / name, "w") as f:
+        f.write(f"torus {len(verts)} {len(tris)}\n")
+        f.writelines(f"{x} {y} {z}\n" for x, y, z in verts)
+        f.writelines(f"0x1{k % 15 + 1:X}A8 3 {a} {b} {c}\n" for k, (a, b, c) in enumerate(tris))
+    return [folder / name]
+
+
+def write_integer_plg(folder, verts, polys, name="soup.plg"):
+    """The random triangles of the other inputs with integer coordinates: each
+    one spans much of the picture, the worst case of drawing."""
+    with open(folder / name, "w") as f:
+        f.write(f"soup {len(verts)} {len(polys)}\n")
+        f.writelines(f"{int(x * 1000)} {int(y * 1000)} {int(z * 1000)}\n" for x, y, z in verts)
+        f.writelines(f"0x10A8 3 {a} {b} {c}\n" for a, b, c in polys)
+    return [folder / name]
+
+
 # tool, input description, writer, arguments, standard input file (None: none)
 TOOLS = [
     ("kestrio", "scene, {v} V / {p} F", write_asc, ["scene"], None),

@@ -47,7 +47,7 @@ Settings read_command_line(const plg::Arguments &args, plg::TextWriter &err) {
 }
 
 // Every line of an SHD file is data; there are no comment lines.
-bool read_shd_line(plg::TextReader &in, std::string &line) { return in.read_line(line); }
+bool read_shd_line(plg::TextReader &in, std::string_view &line) { return in.view_line(line); }
 
 struct ShdCounts {
     int vertices;
@@ -91,7 +91,7 @@ void run_brenlo(const plg::Arguments &args, plg::Streams streams) {
                       plg::header_polygon_count(counts.polygons, settings.twins));
 
     lines.next({"line", 2});
-    plg::CollapsedPolygons shape;
+    plg::CollapsedPolygons shape(counts.vertices);
     plg::convert_vertex_lines(lines, counts.vertices, settings.scale, streams.out, shape);
     plg::PolygonOutput output{streams.out, shape, counts.vertices, settings.twins};
     plg::convert_polygon_lines(lines, counts.polygons, [&](std::string_view line, int number) {

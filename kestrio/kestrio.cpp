@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kestrio {
 
@@ -31,6 +32,15 @@ std::string base_name_of(const std::string &argument) {
     return argument.substr(0, argument.rfind('.'));
 }
 
+// Every byte of a source, for one that cannot be read twice.
+bool read_whole(plg::ByteSource &source, std::string &bytes) {
+    char block[64 * 1024];
+    std::ptrdiff_t got;
+    while ((got = source.read(block, sizeof block)) > 0)
+        bytes.append(block, static_cast<std::size_t>(got));
+    return got == 0;
+}
+
 [[noreturn]] void fail(int status, std::string message) {
     throw plg::RunFailure{status, std::move(message), plg::RunFailure::output};
 }
@@ -49,8 +59,25 @@ void convert_scene(const std::string &base_name, float scale, plg::TextWriter &o
     std::unique_ptr<plg::ReplacingFile> plg_file = plg::ReplacingFile::create(plg_name, error);
     if (!plg_file)
         fail(status_open_failed, "Could not open file(s): " + plg_name + ": " + error + '\n');
-    plg::TextReader scene_reader(*scene);
-    convert_scene_lines(scene_reader, scene_name, plg_file->writer(), out, materials, scale);
+    // The scene is read twice; one that cannot go back to its start (a pipe)
+    // is held in memory for that.
+    std::string held;
+    std::unique_ptr<plg::MemorySource> memory;
+    if (!scene->rewind()) {
+        if (!read_whole(*scene, held))
+            fail(status_failed, "\nCould not read " + scene_name + '\n');
+        memory = std::make_unique<plg::MemorySource>(held);
+    }
+    plg::ByteSource &source = memory ? static_cast<plg::ByteSource &>(*memory) : *scene;
+    std::vector<LineCounts> found;
+    {
+        plg::TextReader first_look(source);
+        found = count_mesh_lines(first_look);
+        if (first_look.failed() || !source.rewind())
+            fail(status_failed, "\nCould not read " + scene_name + '\n');
+    }
+    plg::TextReader scene_reader(source);
+    convert_scene_lines(scene_reader, scene_name, found, plg_file->writer(), out, materials, scale);
     plg::stop_if_signal_held();
     if (scene_reader.failed())
         fail(status_failed, "\nCould not read " + scene_name + '\n');

@@ -23,9 +23,10 @@ namespace {
 class SceneLineReader {
   public:
     explicit SceneLineReader(plg::TextReader &in) : in_(in) {}
-    bool read_scene_line(std::string &line) {
+    // The line stays valid until the next one is read.
+    bool read_scene_line(std::string_view &line) {
         plg::stop_if_signal_held();
-        while (in_.read_line(line)) {
+        while (in_.view_line(line)) {
             ++line_number_;
             if (!line.empty() && static_cast<unsigned char>(line[0]) > 0x20 &&
                 static_cast<unsigned char>(line[0]) < 0x80)
@@ -52,6 +53,14 @@ constexpr int max_lines_of_object = 32767;
     throw plg::RunFailure{status_failed, std::move(message), plg::RunFailure::output};
 }
 
+bool is_vertex_line(std::string_view line) {
+    return line_starts_with(line, "Vertex") && !line_starts_with(line, "Vertex list");
+}
+
+bool is_face_line(std::string_view line) {
+    return line_starts_with(line, "Face ") && !line_starts_with(line, "Face list:");
+}
+
 class SceneConverter {
   public:
     SceneConverter(plg::TextReader &scene, const std::string &scene_name, plg::TextWriter &plg,
@@ -59,7 +68,8 @@ class SceneConverter {
         : reader_(scene), scene_name_(scene_name), plg_(plg), messages_(messages),
           materials_(materials), scale_(scale) {}
 
-    void convert() {
+    void convert(const std::vector<LineCounts> &found) {
+        found_ = &found;
         for (;;) {
             if (pending_)
                 pending_ = false;
@@ -68,8 +78,10 @@ class SceneConverter {
             dispatch();
         }
         finish_mesh();
-        if (!any_mesh_)
+        if (meshes_ == 0)
             fail("\nNo triangle mesh (no \"Tri-mesh\" line) in " + scene_name_ + '\n');
+        if (meshes_ != found.size())
+            changed_while_read();
     }
 
   private:
@@ -80,14 +92,14 @@ class SceneConverter {
             return named_object();
         if (line_starts_with(line_, "Tri-mesh"))
             return tri_mesh();
+        if (is_vertex_line(line_))
+            return vertex();
         if (line_starts_with(line_, "Vertex list"))
             return processing("Vertex list...");
-        if (line_starts_with(line_, "Vertex"))
-            return vertex();
+        if (is_face_line(line_))
+            return face();
         if (line_starts_with(line_, "Face list:"))
             return processing("Face list");
-        if (line_starts_with(line_, "Face "))
-            return face();
         for (std::string_view keyword : passed_over_keywords)
             if (line_starts_with(line_, keyword))
                 return;
@@ -97,32 +109,47 @@ class SceneConverter {
     void processing(std::string_view what) { messages_ << "\nProcesssing: " << what << "..."; }
 
     void named_object() {
-        object_name_.assign(object_name_of(line_));
-        processing(object_name_);
-        underscore_blanks(object_name_);
+        std::string name(object_name_of(line_));
+        processing(name);
+        underscore_blanks(name);
+        object_name_ = std::make_shared<const std::string>(std::move(name));
     }
 
+    // The header line gives the counts of the lines found, pointing out
+    // counts that differ from the announced ones.
     void tri_mesh() {
         finish_mesh();
-        mesh_ = std::make_unique<MeshObject>(object_name_, mesh_counts_of(line_));
-        any_mesh_ = true;
+        const MeshCounts announced = mesh_counts_of(line_);
+        if (meshes_ == found_->size())
+            changed_while_read();
+        const LineCounts found = (*found_)[meshes_++];
+        for (auto [lines, what] : {std::pair{found.vertices, "vertices"}, {found.faces, "faces"}})
+            if (lines > max_lines_of_object)
+                fail("\nObject " + *object_name_ + " has more than " +
+                     std::to_string(max_lines_of_object) + " " + what +
+                     ", more than a PLG object can hold\n");
+        if (found != LineCounts{announced.vertices, announced.polygons})
+            messages_ << "\nWarning: object " << *object_name_ << " announces "
+                      << announced.vertices << " vertices and " << announced.polygons
+                      << " faces, and holds " << found.vertices << " vertices and " << found.faces
+                      << " faces";
+        mesh_ = std::make_unique<MeshObject>(object_name_, found, plg_);
     }
 
-    // The mesh's lines go to the PLG file under a header line with their own
-    // counts; counts that differ from the announced ones are pointed out, and
-    // so are faces that the scale collapsed.
+    // The faces that the scale collapsed are pointed out at the end of the mesh.
     void finish_mesh() {
         if (!mesh_)
             return;
-        if (!mesh_->matches_announced_counts())
-            messages_ << "\nWarning: object " << mesh_->name() << " announces "
-                      << mesh_->announced().vertices << " vertices and "
-                      << mesh_->announced().polygons << " faces, and holds " << mesh_->vertices()
-                      << " vertices and " << mesh_->faces() << " faces";
+        if (mesh_->written() != mesh_->found())
+            changed_while_read();
         if (mesh_->shape().collapsed() > 0)
             messages_ << "\nWarning: object " << mesh_->name() << ": " << mesh_->shape().message();
-        mesh_->write(plg_);
         mesh_.reset();
+    }
+
+    // The second reading found other lines than the first.
+    [[noreturn]] void changed_while_read() {
+        fail("\n" + scene_name_ + " changed while it was read\n");
     }
 
     // A vertex or face line before any "Tri-mesh" line belongs to no mesh.
@@ -134,17 +161,11 @@ class SceneConverter {
         return false;
     }
 
-    void require_room(int lines, const char *what) {
-        if (lines >= max_lines_of_object)
-            fail("\nObject " + mesh_->name() + " has more than " +
-                 std::to_string(max_lines_of_object) + " " + what +
-                 ", more than a PLG object can hold\n");
-    }
-
     void vertex() {
         if (!in_a_mesh("vertex"))
             return;
-        require_room(mesh_->vertices(), "vertices");
+        if (mesh_->written().vertices == mesh_->found().vertices)
+            changed_while_read();
         const SceneVertex v = vertex_of(line_);
         try {
             const std::int32_t x = plg::scale_toward_zero(v.x, scale_);
@@ -162,7 +183,8 @@ class SceneConverter {
             read_lines_of_face();
             return;
         }
-        require_room(mesh_->faces(), "faces");
+        if (mesh_->written().faces == mesh_->found().faces)
+            changed_while_read();
         const long line_number = reader_.line_number();
         const SceneFace f = face_of(line_);
         // The material on the face line wins over the one on a line of its own.
@@ -172,11 +194,12 @@ class SceneConverter {
         const std::optional<std::string> material_line = read_lines_of_face();
         if (!material)
             material = material_line;
+        const LineCounts written = mesh_->written();
         for (std::int16_t index : {f.a, f.b, f.c})
-            if (!plg::names_a_vertex(index, mesh_->vertices()))
-                fail("\nFace " + std::to_string(mesh_->faces()) + " of object " + mesh_->name() +
+            if (!plg::names_a_vertex(index, written.vertices))
+                fail("\nFace " + std::to_string(written.faces) + " of object " + mesh_->name() +
                      " refers to vertex " + std::to_string(index) + ", which is not one of its " +
-                     std::to_string(mesh_->vertices()) + " vertices, in line " +
+                     std::to_string(written.vertices) + " vertices, in line " +
                      std::to_string(line_number) + " of " + scene_name_ + '\n');
         make_material_name(material.value_or(""), material_);
         mesh_->add_face(materials_.material_surface_code(material_), f.a, f.b, f.c);
@@ -214,20 +237,39 @@ class SceneConverter {
     plg::TextWriter &messages_;
     MaterialDatabase &materials_;
     float scale_;
-    std::string line_;
-    std::string object_name_;
+    std::string_view line_;
+    // Shared with the mesh being written, which names itself by it.
+    std::shared_ptr<const std::string> object_name_ = std::make_shared<const std::string>();
     std::string material_;
+    const std::vector<LineCounts> *found_ = nullptr;
+    std::size_t meshes_ = 0;
     std::unique_ptr<MeshObject> mesh_;
-    bool any_mesh_ = false;
     bool pending_ = false;
 };
 
 } // namespace
 
+std::vector<LineCounts> count_mesh_lines(plg::TextReader &scene) {
+    SceneLineReader reader(scene);
+    std::vector<LineCounts> meshes;
+    std::string_view line;
+    // The lines that belong to a face (Material, Smoothing) are none of
+    // these, so counting the keywords counts what the conversion writes.
+    while (reader.read_scene_line(line)) {
+        if (line_starts_with(line, "Tri-mesh"))
+            meshes.emplace_back();
+        else if (!meshes.empty() && is_vertex_line(line))
+            ++meshes.back().vertices;
+        else if (!meshes.empty() && is_face_line(line))
+            ++meshes.back().faces;
+    }
+    return meshes;
+}
+
 void convert_scene_lines(plg::TextReader &scene, const std::string &scene_name,
-                         plg::TextWriter &plg, plg::TextWriter &messages,
-                         MaterialDatabase &materials, float scale) {
-    SceneConverter(scene, scene_name, plg, messages, materials, scale).convert();
+                         const std::vector<LineCounts> &found, plg::TextWriter &plg,
+                         plg::TextWriter &messages, MaterialDatabase &materials, float scale) {
+    SceneConverter(scene, scene_name, plg, messages, materials, scale).convert(found);
 }
 
 } // namespace kestrio

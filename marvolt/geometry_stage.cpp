@@ -185,7 +185,7 @@ void convert_open_geometry(GeometryReader &geometry, const ObjectSettings &setti
     plg::write_header(plg, settings.name, counts.vertices, counts.polygons);
 
     messages << "Scaling and generating vertices...\n";
-    plg::CollapsedPolygons shape;
+    plg::CollapsedPolygons shape(counts.vertices);
     write_vertices(geometry, counts.vertices, scaled, plg, shape);
     messages << "Processing polygon data...\n";
     write_polygons(geometry, counts, settings.vertex_order, colours, plg, shape);

@@ -1,37 +1,37 @@
 #include "plg/collapsed_polygons.hpp"
 
-#include <algorithm>
-
 namespace plg {
 
-namespace {
-
-// Up to three different values seen; the rest does not matter here.
-template <class T> struct FirstThree {
-    std::array<T, 3> seen{};
-    int count = 0;
-    void add(const T &value) {
-        if (count < 3 &&
-            std::find(seen.begin(), seen.begin() + count, value) == seen.begin() + count)
-            seen[count++] = value;
-    }
-};
-
-} // namespace
-
+// A polygon collapses when its indices name three different vertices but
+// its points are fewer than three. Most polygons show three different points
+// within their first indices, so the look ends there.
 void CollapsedPolygons::add_polygon(std::span<const std::int16_t> indices) {
     ++polygons_;
-    FirstThree<std::int16_t> vertices;
-    FirstThree<Point> points;
+    const Point *first = nullptr, *second = nullptr;
+    int first_index = -1, second_index = -1;
+    bool three_vertices = false;
     for (std::int16_t index : indices) {
         if (index < 0 || static_cast<std::size_t>(index) >= points_.size())
             continue;
-        vertices.add(index);
-        points.add(points_[static_cast<std::size_t>(index)]);
-        if (points.count == 3)
-            return;
+        if (!three_vertices && index != first_index && index != second_index) {
+            if (first_index < 0)
+                first_index = index;
+            else if (second_index < 0)
+                second_index = index;
+            else
+                three_vertices = true;
+        }
+        const Point &point = points_[static_cast<std::size_t>(index)];
+        if (first == nullptr)
+            first = &point;
+        else if (point == *first)
+            continue;
+        else if (second == nullptr)
+            second = &point;
+        else if (point != *second)
+            return; // three distinct points
     }
-    if (vertices.count == 3)
+    if (three_vertices)
         ++collapsed_;
 }
 

@@ -18,6 +18,13 @@ namespace plg {
 
 class CollapsedPolygons {
   public:
+    // Room for the points of an object of `vertices` vertices, taken at once:
+    // fresh memory costs a page fault a page, and a growing table would touch
+    // about twice as many pages.
+    explicit CollapsedPolygons(int vertices = 0) {
+        if (vertices > 0)
+            points_.reserve(static_cast<std::size_t>(vertices));
+    }
     void add_vertex(std::int32_t x, std::int32_t y, std::int32_t z) {
         points_.push_back({x, y, z});
     }

@@ -21,9 +21,10 @@ std::string describe(const LineItem &item) {
 }
 
 std::string_view FilterLines::next(const LineItem &item) {
-    if (!read_(in_, line_))
+    std::string_view line;
+    if (!read_(in_, line))
         fail_on_input("the input ends before " + describe(item));
-    return line_;
+    return line;
 }
 
 void skip_lines(FilterLines &lines, const char *kind, int count) {
@@ -85,18 +86,15 @@ int read_polygon_vertex_count(LineCursor &fields, int polygon) {
     return count;
 }
 
-std::int16_t read_polygon_index(LineCursor &fields, int polygon, int vertices) {
-    const std::optional<std::uint64_t> number = read_auto_base(fields);
-    if (!number)
-        fail_on_input("polygon " + std::to_string(polygon) +
-                      " lists fewer vertices than its vertex count");
-    const std::int16_t field = low16(*number);
-    const std::int16_t index = zero_based_index(field);
-    if (!names_a_vertex(index, vertices))
-        fail_on_input("polygon " + std::to_string(polygon) + " refers to vertex " +
-                      std::to_string(field) + ", which is not one of the " +
-                      std::to_string(vertices) + " vertices");
-    return index;
+void fail_on_missing_index(int polygon) {
+    fail_on_input("polygon " + std::to_string(polygon) +
+                  " lists fewer vertices than its vertex count");
+}
+
+void fail_on_index(int polygon, std::int16_t field, int vertices) {
+    fail_on_input("polygon " + std::to_string(polygon) + " refers to vertex " +
+                  std::to_string(field) + ", which is not one of the " + std::to_string(vertices) +
+                  " vertices");
 }
 
 void write_polygon_lines(PolygonOutput &output, std::uint16_t code,

@@ -38,10 +38,13 @@ struct LineItem {
 std::string describe(const LineItem &item);
 
 // Reads one line into `line`; false when the input has ended.
-using LineReader = bool (*)(TextReader &in, std::string &line);
+// Reads one line into `line`, a view of the reader's buffer that stays valid
+// until the next read; false when the input has ended.
+using LineReader = bool (*)(TextReader &in, std::string_view &line);
 
-// The input of a filter, one line at a time, in one buffer that grows to the
-// longest line: lines of any length are read whole.
+// The input of a filter, one line at a time, read in place in the reader's
+// buffer, which grows to the longest line: lines of any length are read whole.
+// A line stays valid until the next one is read.
 class FilterLines {
   public:
     FilterLines(TextReader &in, LineReader read) : in_(in), read_(read) {}
@@ -52,7 +55,6 @@ class FilterLines {
   private:
     TextReader &in_;
     LineReader read_;
-    std::string line_;
 };
 
 // Reads and drops `count` lines, named `kind` in messages.
@@ -83,10 +85,22 @@ int header_polygon_count(int polygons, bool twins);
 // when it is negative; `polygon` is the polygon's number, for the message.
 int read_polygon_vertex_count(LineCursor &fields, int polygon);
 
+[[noreturn, gnu::cold]] void fail_on_missing_index(int polygon);
+[[noreturn, gnu::cold]] void fail_on_index(int polygon, std::int16_t field, int vertices);
+
 // A vertex index of polygon `polygon` (an integer field counting from 1) as
-// PLG numbers it. Fails when it does not name one of the object's `vertices`
-// vertices: a renderer would read outside its vertex table.
-std::int16_t read_polygon_index(LineCursor &fields, int polygon, int vertices);
+// PLG numbers it. Fails when it is missing or does not name one of the
+// object's `vertices` vertices: a renderer would read outside its table.
+inline std::int16_t read_polygon_index(LineCursor &fields, int polygon, int vertices) {
+    const std::optional<std::uint64_t> number = read_auto_base(fields);
+    if (!number) [[unlikely]]
+        fail_on_missing_index(polygon);
+    const std::int16_t field = low16(*number);
+    const std::int16_t index = zero_based_index(field);
+    if (!names_a_vertex(index, vertices)) [[unlikely]]
+        fail_on_index(polygon, field, vertices);
+    return index;
+}
 
 // Where a filter's polygon lines go, and what they are checked against.
 struct PolygonOutput {

@@ -45,10 +45,33 @@ char *put_count(char *at, int vertex_count) {
 }
 
 // A blank and an index: at most 7 characters.
-void write_index(TextWriter &out, std::int16_t index) {
-    char *at = out.room(7);
+constexpr std::size_t index_room = 7;
+char *put_index(char *at, std::int16_t index) {
     *at++ = ' ';
-    out.commit(std::to_chars(at, at + 6, index).ptr);
+    return std::to_chars(at, at + 6, index).ptr;
+}
+
+// The indices, in the given order; the line as a whole when it fits the
+// writer's room, which it does but for polygons of hundreds of vertices.
+void write_indices(TextWriter &out, std::span<const std::int16_t> indices, IndexOrder order) {
+    const bool whole = indices.size() * index_room <= TextWriter::max_room;
+    char *at = whole ? out.room(indices.size() * index_room) : nullptr;
+    auto put = [&](std::int16_t index) {
+        if (whole) {
+            at = put_index(at, index);
+        } else {
+            char *room = out.room(index_room);
+            out.commit(put_index(room, index));
+        }
+    };
+    if (order == IndexOrder::as_listed)
+        for (std::int16_t index : indices)
+            put(index);
+    else
+        for (auto it = indices.rbegin(); it != indices.rend(); ++it)
+            put(*it);
+    if (whole)
+        out.commit(at);
 }
 
 } // namespace
@@ -61,16 +84,10 @@ void write_code_hex(TextWriter &out, std::uint16_t code) {
 void write_polygon(TextWriter &out, CodeForm form, std::uint16_t code, int vertex_count,
                    std::span<const std::int16_t> indices, IndexOrder order) {
     char *at = out.room(6 + 12);
-    at = form == CodeForm::decimal
-             ? std::to_chars(at, at + 6, static_cast<std::int16_t>(code)).ptr
-             : put_code_hex(at, code);
+    at = form == CodeForm::decimal ? std::to_chars(at, at + 6, static_cast<std::int16_t>(code)).ptr
+                                   : put_code_hex(at, code);
     out.commit(put_count(at, vertex_count));
-    if (order == IndexOrder::as_listed)
-        for (std::int16_t index : indices)
-            write_index(out, index);
-    else
-        for (auto it = indices.rbegin(); it != indices.rend(); ++it)
-            write_index(out, *it);
+    write_indices(out, indices, order);
     out.commit(TextWriter::put_line_end(out.room(2)));
 }
 

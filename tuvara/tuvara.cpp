@@ -40,8 +40,8 @@ Settings read_command_line(const plg::Arguments &args, plg::TextWriter &err) {
 
 // A line whose first character is '*' is a comment wherever it stands and
 // counts as no line; one with blanks before the '*' is data.
-bool read_srf_line(plg::TextReader &in, std::string &line) {
-    while (in.read_line(line))
+bool read_srf_line(plg::TextReader &in, std::string_view &line) {
+    while (in.view_line(line))
         if (line.empty() || line.front() != '*')
             return true;
     return false;
@@ -133,7 +133,7 @@ void run_tuvara(const plg::Arguments &args, plg::Streams streams) {
                       plg::header_polygon_count(counts.polygons, twins));
 
     plg::skip_lines(lines, "skipped line", counts.skip);
-    plg::CollapsedPolygons shape;
+    plg::CollapsedPolygons shape(counts.vertices);
     plg::convert_vertex_lines(lines, counts.vertices, settings.scale, streams.out, shape);
     plg::PolygonOutput output{streams.out, shape, counts.vertices, twins};
     plg::convert_polygon_lines(lines, counts.polygons, [&](std::string_view line, int number) {

@@ -167,7 +167,7 @@ void convert_byu_object(const Settings &settings, ByuInput &in, plg::Streams str
     plg::write_header(streams.out, settings.name, static_cast<int>(header.vertices),
                       static_cast<int>(polygon_lines));
     skip_part_records(in, header.parts);
-    plg::CollapsedPolygons shape;
+    plg::CollapsedPolygons shape(static_cast<int>(header.vertices));
     convert_vertices(in, header.vertices, settings.scale, streams.out, shape);
     convert_polygons(in, header, settings.double_sided, streams.out, shape);
     plg::warn_of_collapsed_polygons(shape, usage.tool, streams.err);

@@ -82,6 +82,18 @@ class OutputsThatAreNotRegularFiles(unittest.TestCase):
                 self.assertTrue(stat.S_ISFIFO(os.lstat(folder / plg).st_mode))
                 self.assertEqual(temporaries(folder), [])
 
+    def test_scene_that_is_a_fifo(self):
+        # kestrio reads a scene twice (to count each mesh's lines first); one
+        # that cannot go back to its start is held in memory for that.
+        folder = scratch(self, {"material.def": KNOWN})
+        os.mkfifo(folder / "box.asc")
+        writer = threading.Thread(target=lambda: (folder / "box.asc").write_bytes(SMALL["kestrio"]))
+        writer.start()
+        status, _, _ = run_in_folder(folder, "kestrio", ["box"])
+        writer.join(timeout=60)
+        self.assertEqual(status, 0)
+        self.assertEqual((folder / "box.plg").read_bytes(), BOX_PLG)
+
     @unittest.skipUnless(os.geteuid() == 0, "needs root to make a device")
     def test_link_to_a_device_is_written_through(self):
         # A null device of the test's own, so that a fault cannot replace /dev/null.
