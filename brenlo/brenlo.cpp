@@ -35,7 +35,8 @@ constexpr plg::FilterUsage usage{
     "  -d     writes every polygon a second time, reversed (double-sided)\n"
     "  scale  multiplies every coordinate, which is then rounded down (default 1)\n"
     "  name   the name of the object (default surf)\n"
-    "Messages go to standard error. See brenlo(1).\n"};
+    "Messages go to standard error. See brenlo(1).\n",
+    "Created by BRENLO"};
 
 Settings read_command_line(const plg::Arguments &args, plg::TextWriter &err) {
     Settings settings;
@@ -82,7 +83,6 @@ void run_brenlo(const plg::Arguments &args, plg::Streams streams) {
     if (!plg::start_filter(args, streams, usage))
         return;
     const Settings settings = read_command_line(args, streams.err);
-    streams.out << "# Created by BRENLO\n";
     plg::FilterLines lines(streams.in, read_shd_line);
     const ShdCounts counts = parse_count_line(lines.next({"the count line"}));
     plg::require_not_negative(counts.vertices, "vertex count");

@@ -40,6 +40,8 @@ bool start_filter(const Arguments &args, Streams streams, const FilterUsage &usa
         streams.err << usage.tool << ": reading " << usage.reads
                     << " from standard input (end it with Ctrl-D; usage: " << usage.synopsis
                     << ")\n";
+    if (usage.comment != nullptr)
+        streams.out << "# " << usage.comment << '\n';
     return true;
 }
 

@@ -20,14 +20,16 @@ bool answered_help_or_version(const Arguments &args, std::string_view tool, std:
 // What a filter tells about itself.
 struct FilterUsage {
     const char *tool;
-    const char *reads;    // "an SRF surface"
-    const char *synopsis; // "tuvara [scale [name]] < in.srf > out.plg"
-    const char *details;  // the rest of the usage text, for --help
+    const char *reads;             // "an SRF surface"
+    const char *synopsis;          // "tuvara [scale [name]] < in.srf > out.plg"
+    const char *details;           // the rest of the usage text, for --help
+    const char *comment = nullptr; // the comment line that begins the output, if any
 };
 
 // The start of every filter: --help and --version answered (false then: the
-// run is over), and a hint on standard error when standard input is a
-// terminal, since a filter typed with a file name waits for input silently.
+// run is over), a hint on standard error when standard input is a terminal,
+// since a filter typed with a file name waits for input silently, and the
+// comment line that begins the output, before any input is read.
 bool start_filter(const Arguments &args, Streams streams, const FilterUsage &usage);
 
 // A real number argument, read as a decimal real (white space first, then

@@ -30,7 +30,8 @@ constexpr plg::FilterUsage usage{
     "  scale  multiplies every coordinate, which is then rounded down (default 1)\n"
     "  name   the name of the object (default surf)\n"
     "A sides value of 2 in the file writes every polygon a second time, reversed.\n"
-    "Messages go to standard error. See tuvara(1).\n"};
+    "Messages go to standard error. See tuvara(1).\n",
+    "Created by TUVARA"};
 
 Settings read_command_line(const plg::Arguments &args, plg::TextWriter &err) {
     Settings settings;
@@ -114,7 +115,6 @@ void run_tuvara(const plg::Arguments &args, plg::Streams streams) {
     if (!plg::start_filter(args, streams, usage))
         return;
     const Settings settings = read_command_line(args, streams.err);
-    streams.out << "# Created by TUVARA\n";
     plg::FilterLines lines(streams.in, read_srf_line);
     lines.next({"line", 1});
     lines.next({"line", 2});

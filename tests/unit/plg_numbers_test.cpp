@@ -1,10 +1,12 @@
 #include "plg/numbers.hpp"
 #include "plg/text_input.hpp"
 
+#include "tests/unit/trickling_source.hpp"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
@@ -191,24 +193,6 @@ TEST(ReadFromStream, NumbersAcrossBlocksAndFilteredBytes) {
     EXPECT_TRUE(reader.at_end());
 }
 
-// Hands out its text in pieces of random size, so that numbers are cut at
-// the end of the reader's buffer.
-class TricklingSource final : public plg::ByteSource {
-  public:
-    TricklingSource(std::string_view text, unsigned seed) : text_(text), random_(seed) {}
-    std::ptrdiff_t read(char *buf, std::size_t n) override {
-        std::size_t count = std::min({n, text_.size() - pos_, 1 + random_() % 20});
-        std::memcpy(buf, text_.data() + pos_, count);
-        pos_ += count;
-        return static_cast<std::ptrdiff_t>(count);
-    }
-
-  private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
-    std::mt19937 random_;
-};
-
 // A reader reads its numbers in the text it holds while it can, and from
 // the stream when a number may go on past it; either way it must read what
 // a cursor over the whole text reads, and stop at the same place.
@@ -222,7 +206,7 @@ TEST(ReadFromStream, SameAsFromTheWholeText) {
         for (int i = 0; i < 60; ++i)
             text += std::string(pieces[random() % std::size(pieces)]) + (random() % 3 ? " " : "");
         plg::LineCursor whole(text);
-        TricklingSource source(text, round);
+        TricklingSource source(text, round, 20);
         plg::TextReader reader(source);
         for (int i = 0; i < 100; ++i) {
             const std::size_t before = whole.position();

@@ -1,8 +1,10 @@
 #include "plg/text_input.hpp"
 #include "plg/text_output.hpp"
 
+#include "tests/unit/trickling_source.hpp"
 #include <algorithm>
 #include <cstring>
+
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -33,23 +35,6 @@ TEST(TextReader, DosRulesOnInput) {
               L{});
     EXPECT_EQ(lines_of(std::string("n\0l\n", 4)), L{std::string("n\0l", 3)});
 }
-
-// Hands out its text in pieces of random size, as a pipe may.
-class TricklingSource final : public plg::ByteSource {
-  public:
-    TricklingSource(std::string_view text, unsigned seed) : text_(text), random_(seed) {}
-    std::ptrdiff_t read(char *buf, std::size_t n) override {
-        std::size_t count = std::min({n, text_.size() - pos_, 1 + random_() % 100});
-        std::memcpy(buf, text_.data() + pos_, count);
-        pos_ += count;
-        return static_cast<std::ptrdiff_t>(count);
-    }
-
-  private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
-    std::mt19937 random_;
-};
 
 // The DOS rules applied to the whole text at once: up to a Ctrl-Z, without
 // carriage returns, split at line feeds.
@@ -106,7 +91,7 @@ TEST(TextReader, RandomTextInRandomPieces) {
         }
         const std::vector<std::string> expected = expected_lines(text);
         std::vector<std::string> copied, viewed;
-        TricklingSource copy_source(text, round), view_source(text, round);
+        TricklingSource copy_source(text, round, 100), view_source(text, round, 100);
         plg::TextReader copy_reader(copy_source), view_reader(view_source);
         for (std::string line; copy_reader.read_line(line);)
             copied.push_back(line);
