@@ -46,9 +46,6 @@ constexpr std::string_view passed_over_keywords[] = {
     "Camera (",      "Position:",     "Target:",     "Direct light", "Light color:",
     "Spotlight to:", "Falloff size:", "Bank angle:", "Near",         "Mapped"};
 
-// A PLG count is a signed 16-bit number.
-constexpr int max_lines_of_object = 32767;
-
 [[noreturn]] void fail(std::string message) {
     throw plg::RunFailure{status_failed, std::move(message), plg::RunFailure::output};
 }
@@ -124,9 +121,9 @@ class SceneConverter {
             changed_while_read();
         const LineCounts found = (*found_)[meshes_++];
         for (auto [lines, what] : {std::pair{found.vertices, "vertices"}, {found.faces, "faces"}})
-            if (lines > max_lines_of_object)
+            if (lines > plg::max_count)
                 fail("\nObject " + *object_name_ + " has more than " +
-                     std::to_string(max_lines_of_object) + " " + what +
+                     std::to_string(plg::max_count) + " " + what +
                      ", more than a PLG object can hold\n");
         if (found != LineCounts{announced.vertices, announced.polygons})
             messages_ << "\nWarning: object " << *object_name_ << " announces "

@@ -15,7 +15,6 @@
 
 #include "plg/text_output.hpp"
 
-#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -30,10 +29,8 @@ class ReplacingFile {
     ReplacingFile(const ReplacingFile &) = delete;
     ReplacingFile &operator=(const ReplacingFile &) = delete;
 
+    // Text, or bytes as they stand through `writer().write_bytes` (a picture).
     TextWriter &writer() { return writer_; }
-    // Writes bytes as they are, with no line-end translation (a picture,
-    // say), after the text written so far. A failure shows in commit().
-    void write_bytes(const void *data, std::size_t size);
     // Flushes, syncs and renames the file into place. False, with `error`
     // set, when any write or the rename failed; the temporary file is then gone.
     bool commit(std::string &error);
@@ -54,7 +51,6 @@ class ReplacingFile {
     FdSink sink_;
     TextWriter writer_;
     bool open_ = true;
-    int bytes_error_ = 0;
 };
 
 } // namespace plg
