@@ -100,9 +100,11 @@ void fail_on_index(int polygon, std::int16_t field, int vertices) {
 void write_polygon_lines(PolygonOutput &output, std::uint16_t code,
                          std::span<const std::int16_t> indices) {
     write_polygon(output.out, CodeForm::hexadecimal, code, indices);
-    if (output.twins)
-        write_polygon(output.out, CodeForm::hexadecimal, code, indices, IndexOrder::reversed);
     output.shape.add_polygon(indices);
+    if (output.twins) {
+        write_polygon(output.out, CodeForm::hexadecimal, code, indices, IndexOrder::reversed);
+        output.shape.add_polygon(indices);
+    }
 }
 
 } // namespace plg

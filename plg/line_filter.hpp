@@ -111,7 +111,7 @@ struct PolygonOutput {
 };
 
 // "0xCODE n i1 ... in"; with twins, then the same line with the indices
-// reversed. The polygon counts once for the collapse warning.
+// reversed. Each line written counts for the collapse warning.
 void write_polygon_lines(PolygonOutput &output, std::uint16_t code,
                          std::span<const std::int16_t> indices);
 

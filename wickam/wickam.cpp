@@ -153,9 +153,11 @@ void convert_polygons(ByuInput &in, const ByuHeader &header, bool double_sided,
                                            read_polygon(in, polygon, header.vertices, indices));
         plg::write_polygon(out, plg::CodeForm::decimal, cycling_colour(lines_written++), read,
                            plg::IndexOrder::reversed);
-        if (double_sided)
-            plg::write_polygon(out, plg::CodeForm::decimal, cycling_colour(lines_written++), read);
         shape.add_polygon(read);
+        if (double_sided) {
+            plg::write_polygon(out, plg::CodeForm::decimal, cycling_colour(lines_written++), read);
+            shape.add_polygon(read);
+        }
     }
 }
 

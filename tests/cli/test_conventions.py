@@ -122,7 +122,8 @@ class CollapsedPolygons(unittest.TestCase):
             ("brenlo", ["1"], {}, "5 3\nfree\n" + "\n".join(self.POINTS)
              + "\n3 1 2 3\n3 1 4 5\n2 1 2\n", "stderr", f"brenlo: warning: {warning}\n"),
             ("wickam", ["-d", "1"], {}, "1 5 3 0\n1 3\n" + "\n".join(self.POINTS)
-             + "\n1 2 -3\n1 4 -5\n1 -2\n", "stderr", f"wickam: warning: {warning}\n"),
+             + "\n1 2 -3\n1 4 -5\n1 -2\n", "stderr",
+             f"wickam: warning: {clitest.collapsed(2, 6)}\n"),  # twins count too
             ("marvolt", ["-s1", "c"], {"c.geom": "5 3 0\n" + "\n".join(self.POINTS)
                                        + "\n3 1 2 3\n3 1 4 5\n2 1 2\n"}, "",
              "stdout", f"Warning: {warning}\nAll done 'c'\n"),

@@ -249,7 +249,10 @@ class ByuObjects(CliTestCase, JointexOver):
                 self.check_welded(result.stdout, expected)
                 # Double-sided: each front line (reversed) is followed by its back line.
                 result = self.run_tool(["-d", "1000", path.stem], data)
-                self.check(result, status=0, stderr=warning)
+                twins_warning = (f"wickam: warning: "
+                                 f"{clitest.collapsed(2 * collapsed, 2 * len(expected['polygons']))}\n"
+                                 if collapsed else "")
+                self.check(result, status=0, stderr=twins_warning)
                 obj, = parse_plg(result.stdout)
                 self.assertEqual(obj["vertices"], expected["vertices"])
                 self.assertEqual([indices for _, indices in obj["polygons"]],

@@ -222,8 +222,13 @@ class Samples(CliTestCase):
             with self.subTest(file=path.name):
                 result = self.run_tool(["10"], path.read_bytes())
                 self.assertEqual(result.status, 0, result.stderr)
-                self.assertEqual(result.stderr, b"")
-                parse_plg(result.stdout)
+                obj = parse_plg(result.stdout)[0]
+                # Small coordinates may collapse a few polygons at this scale,
+                # which the one warning counts.
+                collapsed = clitest.count_collapsed(obj)
+                warning = (f"tuvara: warning: {clitest.collapsed(collapsed, len(obj['polygons']))}\n"
+                           if collapsed else "")
+                self.assertEqual(result.stderr, clitest.crlf(warning))
 
 
 if __name__ == "__main__":
