@@ -24,22 +24,13 @@ namespace {
 const char *const save_failure_message = "KerWham! Could not save material database!!?"
                                          "?!!\n";
 
+// "\n\n  1 = Red" first, "\n 15 = Lt Gray\n" last: the numbers right-aligned
+// in three places.
 void print_colour_list(plg::TextWriter &out) {
-    out << "\n\n  1 = Red"
-           "\n  2 = Orange"
-           "\n  3 = Pink"
-           "\n  4 = Beige"
-           "\n  5 = Lt Yellow"
-           "\n  6 = Yellow"
-           "\n  7 = Lt green"
-           "\n  8 = Green"
-           "\n  9 = Turqoise"
-           "\n 10 = Lt Blue"
-           "\n 11 = Blue"
-           "\n 12 = Lt Purple"
-           "\n 13 = Purple"
-           "\n 14 = Dk gray"
-           "\n 15 = Lt Gray\n";
+    out << '\n';
+    for (unsigned colour = 1; colour <= 15; ++colour)
+        out << (colour < 10 ? "\n  " : "\n ") << colour << " = " << plg::base_colour_name(colour);
+    out << '\n';
 }
 
 std::uint16_t compose_material_code(unsigned char key, std::int64_t first, std::int64_t second) {

@@ -17,6 +17,10 @@ template <class Real> std::string shortest_text(Real value) {
 
 } // namespace
 
+void write_version(TextWriter &out, std::string_view tool) {
+    out << tool << ' ' << suite_version << '\n';
+}
+
 bool answered_help_or_version(const Arguments &args, std::string_view tool, std::string_view usage,
                               TextWriter &out) {
     if (args.size() != 1)
@@ -26,7 +30,7 @@ bool answered_help_or_version(const Arguments &args, std::string_view tool, std:
         return true;
     }
     if (args[0] == "--version") {
-        out << tool << ' ' << suite_version << '\n';
+        write_version(out, tool);
         return true;
     }
     return false;

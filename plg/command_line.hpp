@@ -11,6 +11,9 @@
 
 namespace plg {
 
+// "TOOL VERSION": every tool's answer to --version.
+void write_version(TextWriter &out, std::string_view tool);
+
 // "--help" or "-h" as the only argument writes the tool's usage text to
 // standard output; "--version" as the only argument writes "TOOL VERSION".
 // True when one of them was answered and the run is over.

@@ -1,8 +1,10 @@
 // The 16-bit surface code of a PLG polygon: shading type in bits 12-15, base
-// colour in bits 8-11, surface parameter in bits 0-7.
+// colour in bits 8-11, surface parameter in bits 0-7. Codes are put together
+// and taken apart only here.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace plg {
 
@@ -14,5 +16,20 @@ constexpr std::uint16_t compose_surface_code(Shading shading, unsigned base_colo
     return static_cast<std::uint16_t>(((static_cast<unsigned>(shading) & 15u) << 12) |
                                       ((base_colour & 15u) << 8) | (parameter & 0xFFu));
 }
+
+// The shading type, 0 to 15: 0 to 3 are the four of `Shading`, the others unused.
+constexpr unsigned shading_type_of(std::uint16_t code) { return code >> 12; }
+// A fixed colour: the whole code is a palette index (its low byte for the palette).
+constexpr bool is_fixed_colour(std::uint16_t code) { return shading_type_of(code) == 0; }
+constexpr unsigned base_colour_of(std::uint16_t code) { return (code >> 8) & 15u; }
+constexpr unsigned surface_parameter_of(std::uint16_t code) { return code & 0xFFu; }
+
+// The base colours 1 to 15 by the names of kestrio's colour list, spelling
+// and all; 0, which the list leaves out, is "grey".
+constexpr std::string_view base_colour_names[16] = {
+    "grey",  "Red",      "Orange",  "Pink", "Beige",     "Lt Yellow", "Yellow",  "Lt green",
+    "Green", "Turqoise", "Lt Blue", "Blue", "Lt Purple", "Purple",    "Dk gray", "Lt Gray"};
+
+constexpr std::string_view base_colour_name(unsigned base) { return base_colour_names[base & 15u]; }
 
 } // namespace plg

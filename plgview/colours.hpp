@@ -19,9 +19,6 @@ struct Rgb {
 
 constexpr Rgb background_colour{196, 208, 224};
 
-// The name of a base colour as kestrio lists it ("grey" for 0).
-const char *base_colour_name(unsigned base);
-
 // The colour a polygon's front shows; `light` is 0 (facing away from the
 // light) to 1 (facing it).
 Rgb front_colour(std::uint16_t code, double light);

@@ -6,8 +6,8 @@
 #include "plgview/problems.hpp"
 #include "plgview/report.hpp"
 
+#include "plg/command_line.hpp"
 #include "plg/plg_reader.hpp"
-#include "plg/version.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -78,8 +78,7 @@ void run_plgview(const plg::Arguments &args, plg::Streams streams) {
     if (options.action == Options::Action::help)
         return write_usage(streams.out);
     if (options.action == Options::Action::version) {
-        streams.out << "plgview " << plg::suite_version << '\n';
-        return;
+        return plg::write_version(streams.out, tool.name);
     }
     if (options.input == "-")
         return view(options, streams.in, streams);

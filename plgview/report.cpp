@@ -2,6 +2,9 @@
 
 #include "plgview/colours.hpp"
 
+#include "plg/plg_writer.hpp"
+#include "plg/surface_code.hpp"
+
 #include <algorithm>
 #include <map>
 
@@ -49,20 +52,15 @@ void write_bounding_box(plg::TextWriter &out, const plg::Object &object) {
     out << '\n';
 }
 
-std::string hexadecimal(std::uint16_t code) {
-    const char digits[] = "0123456789ABCDEF";
-    std::string text = "0x";
-    for (int shift = 12; shift >= 0; shift -= 4)
-        text += digits[(code >> shift) & 15];
-    return text;
-}
-
 // A fixed colour is a palette index, written in decimal; the other codes in
 // hexadecimal, with the name of their base colour.
-std::string code_text(std::uint16_t code) {
-    if ((code >> 12) == 0)
-        return std::to_string(code);
-    return hexadecimal(code) + " " + base_colour_name((code >> 8) & 15);
+void write_code(plg::TextWriter &out, std::uint16_t code) {
+    if (plg::is_fixed_colour(code)) {
+        out << static_cast<unsigned>(code);
+        return;
+    }
+    plg::write_code_hex(out, code);
+    out << ' ' << plg::base_colour_name(plg::base_colour_of(code));
 }
 
 void write_codes(plg::TextWriter &out, const plg::Object &object) {
@@ -74,10 +72,10 @@ void write_codes(plg::TextWriter &out, const plg::Object &object) {
     out << "  surface codes (polygons using each):\n";
     int shading = -1;
     for (const auto &[code, count] : uses) {
-        if (code >> 12 != shading) {
+        if (static_cast<int>(plg::shading_type_of(code)) != shading) {
             if (shading >= 0)
                 out << '\n';
-            shading = code >> 12;
+            shading = static_cast<int>(plg::shading_type_of(code));
             out << "    ";
             if (shading < 4)
                 out << shading_names[shading];
@@ -87,7 +85,8 @@ void write_codes(plg::TextWriter &out, const plg::Object &object) {
         } else {
             out << ", ";
         }
-        out << code_text(code) << " (" << static_cast<long long>(count) << ')';
+        write_code(out, code);
+        out << " (" << static_cast<long long>(count) << ')';
     }
     out << '\n';
 }

@@ -1,3 +1,4 @@
+#include "plg/surface_code.hpp"
 #include "plgview/colours.hpp"
 #include "plgview/picture.hpp"
 #include "plgview/png_file.hpp"
@@ -166,7 +167,8 @@ TEST(Colours, FromTheSurfaceCode) {
     EXPECT_GT(lit.r, dim.r);
     EXPECT_GT(lit.r, 2 * lit.g); // red
     EXPECT_EQ(plgview::front_colour(0x2100, 0.5), plgview::front_colour(0x31FF, 0.5));
-    EXPECT_STREQ(plgview::base_colour_name(9), "Turquoise");
+    EXPECT_EQ(plg::base_colour_name(9), "Turqoise"); // as kestrio lists it
+    EXPECT_EQ(plg::base_colour_name(16), "grey");
 }
 
 TEST(PngFile, EncodesThePixels) {
