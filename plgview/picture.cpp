@@ -1,6 +1,6 @@
 #include "plgview/picture.hpp"
 
-#include "plgview/polygon_geometry.hpp"
+#include "plg/polygon_geometry.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +26,7 @@ Vector3 unit(const Vector3 &v) {
 // counter-clockwise).
 struct Drawable {
     std::vector<Vector3> corners;
-    std::vector<Triangle> triangles;
+    std::vector<plg::Triangle> triangles;
     Vector3 normal;
     std::uint16_t code = 0;
 };
@@ -40,16 +40,16 @@ std::vector<Drawable> drawables_of(const std::vector<plg::Object> &objects) {
                     return i < 0 || std::size_t(i) >= object.vertices.size();
                 }))
                 continue;
-            const std::vector<Corner> corners = outline_of(object, polygon);
-            const WideVector normal = newell_normal(corners);
+            const std::vector<plg::Corner> corners = plg::outline_of(object, polygon);
+            const plg::WideVector normal = plg::newell_normal(corners);
             if (corners.size() < 3 || normal.is_zero())
                 continue;
             Drawable d;
             d.code = polygon.code;
             d.normal = unit({double(normal.x), double(normal.y), double(normal.z)});
-            for (const Corner &c : corners)
+            for (const plg::Corner &c : corners)
                 d.corners.push_back({double(c.at.x), double(c.at.y), double(c.at.z)});
-            triangulate(projected(corners, dominant_axis(normal)), d.triangles);
+            plg::triangulate(plg::projected(corners, plg::dominant_axis(normal)), d.triangles);
             drawables.push_back(std::move(d));
         }
     }
@@ -142,7 +142,7 @@ void draw_view(const std::vector<Drawable> &drawables, View view, Image &image, 
                               top + size / 2.0 - (q.y - fit.centre_v) * fit.scale,
                               back ? depth - back_bias : depth});
         }
-        for (const Triangle &t : d.triangles)
+        for (const plg::Triangle &t : d.triangles)
             canvas.fill(points[t[0]], points[t[1]], points[t[2]], back, colour);
     }
 }

@@ -1,6 +1,6 @@
 #include "plgview/problems.hpp"
 
-#include "plgview/polygon_geometry.hpp"
+#include "plg/polygon_geometry.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -25,7 +25,7 @@ std::string counted(std::size_t n, const char *singular, const char *plural) {
 
 // How much the projection that drops the normal's longest axis shortens
 // distances in the polygon's plane, at most: the projected tolerance of a dent.
-double projection_shrink(const WideVector &normal) {
+double projection_shrink(const plg::WideVector &normal) {
     const double x = double(normal.x), y = double(normal.y), z = double(normal.z);
     const double longest = std::max({std::abs(x), std::abs(y), std::abs(z)});
     return longest / std::sqrt(x * x + y * y + z * z);
@@ -90,30 +90,30 @@ class ObjectChecker {
                        "; its line holds " + counted(polygon.index_count, "index", "indices"));
         if (!check_indices(name, polygon))
             return;
-        const std::vector<Corner> corners = outline_of(object_, polygon);
-        const std::size_t places = distinct_places(corners);
+        const std::vector<plg::Corner> corners = plg::outline_of(object_, polygon);
+        const std::size_t places = plg::distinct_places(corners);
         if (places < 3) {
             report(polygon.line, name + " has fewer than three distinct vertices (" +
                                      std::to_string(places) + ")");
             return;
         }
-        const WideVector normal = newell_normal(corners);
+        const plg::WideVector normal = plg::newell_normal(corners);
         if (normal.is_zero()) {
             report(polygon.line, name + " has no area: its vertices lie on one line");
             return;
         }
         if (corners.size() <= 3)
             return;
-        const Flatness flatness = flatness_of(corners, normal);
-        const double tolerance = flatness_tolerance(corners);
+        const plg::Flatness flatness = plg::flatness_of(corners, normal);
+        const double tolerance = plg::flatness_tolerance(corners);
         if (flatness.distance > tolerance)
             report(polygon.line, name + " is not flat: vertex " +
                                      std::to_string(corners[flatness.corner].vertex) + " lies " +
                                      one_decimal(flatness.distance) +
                                      " units from its plane (more than " + one_decimal(tolerance) +
                                      ")");
-        else if (!is_convex(projected(corners, dominant_axis(normal)),
-                            tolerance * projection_shrink(normal)))
+        else if (!plg::is_convex(plg::projected(corners, plg::dominant_axis(normal)),
+                                 tolerance * projection_shrink(normal)))
             report(polygon.line, name + " is not convex");
     }
 

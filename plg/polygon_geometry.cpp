@@ -1,16 +1,14 @@
-#include "plgview/polygon_geometry.hpp"
+#include "plg/polygon_geometry.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <tuple>
 
-namespace plgview {
+namespace plg {
 
 namespace {
 
-std::int64_t axis_of(const plg::Vertex &v, int axis) {
-    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
-}
+std::int64_t axis_of(const Vertex &v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
 int sign_of(Wide value) { return (value > 0) - (value < 0); }
 
@@ -118,10 +116,10 @@ class EarClipper {
 
 } // namespace
 
-std::vector<Corner> outline_of(const plg::Object &object, const plg::Polygon &polygon) {
+std::vector<Corner> outline_of(const Object &object, const Polygon &polygon) {
     std::vector<Corner> corners;
     for (std::int64_t index : object.indices_of(polygon)) {
-        const plg::Vertex &at = object.vertices[static_cast<std::size_t>(index)];
+        const Vertex &at = object.vertices[static_cast<std::size_t>(index)];
         if (corners.empty() || !(corners.back().at == at))
             corners.push_back({at, index});
     }
@@ -144,9 +142,9 @@ WideVector newell_normal(std::span<const Corner> corners) {
     if (corners.empty())
         return n;
     // Relative to the first corner, the sums stay far inside 128 bits.
-    const plg::Vertex &o = corners[0].at;
+    const Vertex &o = corners[0].at;
     for (std::size_t i = 0; i < corners.size(); ++i) {
-        const plg::Vertex &a = corners[i].at, &b = corners[(i + 1) % corners.size()].at;
+        const Vertex &a = corners[i].at, &b = corners[(i + 1) % corners.size()].at;
         const Wide ax = Wide(a.x) - o.x, ay = Wide(a.y) - o.y, az = Wide(a.z) - o.z;
         const Wide bx = Wide(b.x) - o.x, by = Wide(b.y) - o.y, bz = Wide(b.z) - o.z;
         n.x += (ay - by) * (az + bz);
@@ -167,11 +165,11 @@ Flatness flatness_of(std::span<const Corner> corners, const WideVector &normal) 
     const double nx = static_cast<double>(normal.x), ny = static_cast<double>(normal.y),
                  nz = static_cast<double>(normal.z);
     const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-    const plg::Vertex &o = corners[0].at;
+    const Vertex &o = corners[0].at;
     std::vector<double> heights(corners.size());
     double mean = 0;
     for (std::size_t i = 0; i < corners.size(); ++i) {
-        const plg::Vertex &v = corners[i].at;
+        const Vertex &v = corners[i].at;
         heights[i] =
             (nx * (double(v.x) - o.x) + ny * (double(v.y) - o.y) + nz * (double(v.z) - o.z)) /
             length;
@@ -245,4 +243,4 @@ void triangulate(std::span<const Point2> outline, std::vector<Triangle> &triangl
     EarClipper(outline, orientation, triangles).clip_all();
 }
 
-} // namespace plgview
+} // namespace plg

@@ -13,20 +13,20 @@
 #include <span>
 #include <vector>
 
-namespace plgview {
+namespace plg {
 
 using Wide = __int128;
 
 // A corner of a polygon's outline: the vertex and its number in the object.
 struct Corner {
-    plg::Vertex at;
+    Vertex at;
     std::int64_t vertex = 0;
 };
 
 // The outline of a polygon whose indices all name vertices: its corners in
 // order, each run of corners at the same place kept once (the last corner
 // too, when it is where the first one is).
-std::vector<Corner> outline_of(const plg::Object &object, const plg::Polygon &polygon);
+std::vector<Corner> outline_of(const Object &object, const Polygon &polygon);
 
 // How many different places the corners stand at.
 std::size_t distinct_places(std::span<const Corner> corners);
@@ -77,4 +77,4 @@ bool is_convex(std::span<const Point2> outline, double tolerance);
 using Triangle = std::array<std::uint32_t, 3>;
 void triangulate(std::span<const Point2> outline, std::vector<Triangle> &triangles);
 
-} // namespace plgview
+} // namespace plg

@@ -1,4 +1,4 @@
-#include "plgview/polygon_geometry.hpp"
+#include "plg/polygon_geometry.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 
 namespace {
 
-using plgview::Point2;
+using plg::Point2;
 
 std::vector<Point2> comb() {
     // Three notches cut from the top of a square: a simple, far from convex outline.
@@ -23,7 +23,7 @@ double doubled_area(const std::vector<Point2> &p) {
     return sum;
 }
 
-double triangle_area_sum(const std::vector<Point2> &p, const std::vector<plgview::Triangle> &ts) {
+double triangle_area_sum(const std::vector<Point2> &p, const std::vector<plg::Triangle> &ts) {
     double sum = 0;
     for (const auto &t : ts)
         sum += std::abs(doubled_area({p[t[0]], p[t[1]], p[t[2]]}));
@@ -57,8 +57,8 @@ TEST(Triangulate, FillsSimpleOutlinesExactly) {
          {-2147483648LL, 2147483647}}, // the extremes, one dent
     };
     for (const auto &outline : outlines) {
-        std::vector<plgview::Triangle> triangles;
-        plgview::triangulate(outline, triangles);
+        std::vector<plg::Triangle> triangles;
+        plg::triangulate(outline, triangles);
         EXPECT_EQ(triangles.size(), outline.size() - 2);
         EXPECT_NEAR(triangle_area_sum(outline, triangles), std::abs(doubled_area(outline)),
                     1e-9 * std::abs(doubled_area(outline)));
@@ -76,8 +76,8 @@ TEST(Triangulate, EndsOnTangledOutlines) {
     for (int i = 0; i < 3000; ++i)
         collinear.push_back({i % 7, 2 * (i % 7)});
     for (const auto &outline : {tangle, collinear}) {
-        std::vector<plgview::Triangle> triangles;
-        plgview::triangulate(outline, triangles);
+        std::vector<plg::Triangle> triangles;
+        plg::triangulate(outline, triangles);
         EXPECT_EQ(triangles.size(), outline.size() - 2);
     }
 }
@@ -102,28 +102,28 @@ TEST(IsConvex, Shapes) {
         {"goes back on itself", {{0, 0}, {10, 0}, {5, 0}, {5, 10}}, false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(plgview::is_convex(c.outline, 2.0), c.convex) << c.what;
+        EXPECT_EQ(plg::is_convex(c.outline, 2.0), c.convex) << c.what;
 }
 
 TEST(Flatness, DistanceFromThePlaneAndTolerance) {
     auto corners = [](std::vector<plg::Vertex> vs) {
-        std::vector<plgview::Corner> cs;
+        std::vector<plg::Corner> cs;
         for (std::size_t i = 0; i < vs.size(); ++i)
             cs.push_back({vs[i], std::int64_t(i)});
         return cs;
     };
     const auto flat = corners({{0, 0, 5}, {100, 0, 5}, {100, 100, 5}, {0, 100, 5}});
-    EXPECT_EQ(plgview::flatness_of(flat, plgview::newell_normal(flat)).distance, 0);
-    EXPECT_DOUBLE_EQ(plgview::flatness_tolerance(flat), 3.0); // 2 units + 1% of 100
+    EXPECT_EQ(plg::flatness_of(flat, plg::newell_normal(flat)).distance, 0);
+    EXPECT_DOUBLE_EQ(plg::flatness_tolerance(flat), 3.0); // 2 units + 1% of 100
     // One corner of five lifted 30 units: it lies farthest from the mean plane.
     const auto lifted =
         corners({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {50, 150, 30}, {0, 100, 0}});
-    const plgview::Flatness f = plgview::flatness_of(lifted, plgview::newell_normal(lifted));
+    const plg::Flatness f = plg::flatness_of(lifted, plg::newell_normal(lifted));
     EXPECT_EQ(f.corner, 3u);
     EXPECT_GT(f.distance, 10.0);
     EXPECT_LT(f.distance, 30.0);
     const auto line = corners({{0, 0, 0}, {5, 5, 5}, {10, 10, 10}});
-    EXPECT_TRUE(plgview::newell_normal(line).is_zero());
+    EXPECT_TRUE(plg::newell_normal(line).is_zero());
 }
 
 } // namespace
