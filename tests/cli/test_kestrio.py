@@ -295,18 +295,23 @@ class RealSceneForms(CliTestCase):
                    files={"box.plg": '"Tex"' + self.PLG_VERTICES + "2 3 0 1 2\n"})
 
     def test_face_that_names_no_vertex_fails_and_keeps_the_answers(self):
-        rows = [  # face lines, the message's end
+        rows = [  # the lines after the vertices, the message's end
             (["Face 0: A:0 B:1 C:2 Mtl:NEW", "Face 1: A:0 B:3 C:2"],
              '\nFace 1 of object "Box" refers to vertex 3, which is not one of its 3 vertices, '
              "in line 7 of box.asc\n"),
             (["Face 0: A:0 B:1 C:2 Mtl:NEW", "Face 1: A:-1 B:1 C:2"],
              '\nFace 1 of object "Box" refers to vertex -1, which is not one of its 3 vertices, '
              "in line 7 of box.asc\n"),
+            # A vertex listed after the face that names it is not yet written.
+            (["Face 0: A:0 B:1 C:2 Mtl:NEW", "Face 1: A:0 B:3 C:2", "Vertex 3: X: 1 Y: 1 Z: 0"],
+             '\nFace 1 of object "Box" refers to vertex 3, which is not one of its 3 vertices, '
+             "in line 7 of box.asc\n"),
         ]
-        for faces, message in rows:
-            with self.subTest(faces=faces):
-                r = self.convert(['Named object: "Box"', *self.VERTICES, *faces], b"f\n9\n",
-                                 db=b"", **{"box.plg": OLD_PLG})
+        for after, message in rows:
+            with self.subTest(after=after):
+                # Answers for the face after it too, which must never be asked for.
+                r = self.convert(['Named object: "Box"', *self.VERTICES, *after],
+                                 b"f\n9\nf\n2\n", db=b"", **{"box.plg": OLD_PLG})
                 self.check(r, status=1, files={"box.plg": OLD_PLG, "material.def": "NEW 9\n"})
                 self.assertTrue(r.stdout.endswith(crlf(message)), r.stdout[-200:])
 
