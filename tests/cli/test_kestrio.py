@@ -48,11 +48,11 @@ ONE_FACE = scene('Named object: "Box"', "Tri-mesh, Vertices: 1 Faces: 1",
 OLD_PLG = b"old plg\r\n"
 
 
-def start_at_prompt(test, folder, answers, material, args=("box",), **popen):
-    """Starts kestrio in `folder` with its answers and messages on pipes, gives
-    it `answers`, and returns the process once it asks about `material`. The
-    test closes its standard input and waits for it."""
-    proc = subprocess.Popen([clitest.tool_path("kestrio"), *args], stdin=subprocess.PIPE,
+def start_at_prompt(test, folder, answers, material, **popen):
+    """Starts `kestrio box` in `folder` with its answers and messages on pipes,
+    gives it `answers`, and returns the process once it asks about `material`.
+    A process the test leaves running is killed when the test ends."""
+    proc = subprocess.Popen([clitest.tool_path("kestrio"), "box"], stdin=subprocess.PIPE,
                             stdout=subprocess.PIPE, cwd=folder, **popen)
 
     def end():
