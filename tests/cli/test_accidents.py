@@ -15,6 +15,7 @@ import clitest
 from clitest import crlf
 from test_faults import (KNOWN, MARVOLT_STEPS, ONE_NEW_MATERIAL, ONE_NEW_PLG, SMALL, UNPRIVILEGED,
                          marvolt_done, run_in_folder, scratch, temporaries)
+from test_kestrio import start_at_prompt
 
 C_PLG = crlf("c 3 2\n0 0 0\n2 3 5\n6 8 10\n1 3 0 1 2\n1 3 2 1 0\n")
 BOX_PLG = crlf('"Box" 3 2\n10 30 20\n45 60 50\n70 90 80\n1 3 0 1 2\n2 3 2 1 0\n')
@@ -27,6 +28,14 @@ def closing(*fds):
         for fd in fds:
             os.close(fd)
     return close
+
+
+def in_background(work):
+    """Starts `work` in a thread that cannot keep the tests from ending: one
+    that blocks opening a FIFO that no tool opens is reported, not waited for."""
+    thread = threading.Thread(target=work, daemon=True)
+    thread.start()
+    return thread
 
 
 class ClosedStandardStreams(unittest.TestCase):
@@ -52,6 +61,17 @@ class ClosedStandardStreams(unittest.TestCase):
                 self.assertEqual(proc.returncode, status, proc.stdout)
                 self.assertEqual((folder / "box.plg").read_bytes(), plg)
 
+    def test_kestrio_with_standard_error_closed_keeps_it_on_dev_null(self):
+        # At its prompt kestrio holds the scene and its new PLG file open:
+        # neither may stand where a message to standard error would go.
+        folder = scratch(self, {"box.asc": ONE_NEW_MATERIAL})
+        proc = start_at_prompt(self, folder, b"", "NEW", preexec_fn=closing(2))
+        self.assertEqual(os.readlink(f"/proc/{proc.pid}/fd/2"), "/dev/null")
+        proc.stdin.write(b"f\n5\n")
+        proc.stdin.close()
+        self.assertEqual(proc.wait(timeout=20), 0)
+        self.assertEqual((folder / "box.plg").read_bytes(), ONE_NEW_PLG)
+
     def test_every_filter_with_all_three_closed(self):
         for tool in ("jointex", "tuvara", "brenlo", "wickam"):
             with self.subTest(tool=tool):
@@ -72,11 +92,10 @@ class OutputsThatAreNotRegularFiles(unittest.TestCase):
                 folder = scratch(self, files)
                 os.mkfifo(folder / plg)
                 received = []
-                reader = threading.Thread(
-                    target=lambda: received.append((folder / plg).read_bytes()))
-                reader.start()
+                reader = in_background(lambda: received.append((folder / plg).read_bytes()))
                 status, _, _ = run_in_folder(folder, tool, args)
-                reader.join(timeout=60)
+                reader.join(timeout=10)
+                self.assertFalse(reader.is_alive(), "nothing was written to the FIFO")
                 self.assertEqual(status, 0)
                 self.assertEqual(received, [expected])
                 self.assertTrue(stat.S_ISFIFO(os.lstat(folder / plg).st_mode))
@@ -87,10 +106,10 @@ class OutputsThatAreNotRegularFiles(unittest.TestCase):
         # that cannot go back to its start is held in memory for that.
         folder = scratch(self, {"material.def": KNOWN})
         os.mkfifo(folder / "box.asc")
-        writer = threading.Thread(target=lambda: (folder / "box.asc").write_bytes(SMALL["kestrio"]))
-        writer.start()
+        writer = in_background(lambda: (folder / "box.asc").write_bytes(SMALL["kestrio"]))
         status, _, _ = run_in_folder(folder, "kestrio", ["box"])
-        writer.join(timeout=60)
+        writer.join(timeout=10)
+        self.assertFalse(writer.is_alive(), "the scene was not read from the FIFO")
         self.assertEqual(status, 0)
         self.assertEqual((folder / "box.plg").read_bytes(), BOX_PLG)
 

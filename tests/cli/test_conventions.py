@@ -107,25 +107,28 @@ class CollapsedPolygons(unittest.TestCase):
 
     # Five points: the first three round onto one point at scale 1 (marvolt:
     # the largest coordinate becomes 1), the last two are apart. The polygons
-    # 1 2 3 (collapses), 1 4 5 (stays) and 1 2 (two vertices to begin with).
+    # 1 2 3 (collapses onto one point), 1 4 5 (stays), 1 2 (two vertices to
+    # begin with) and 4 2 3 (collapses onto two points, the second one twice).
     POINTS = ["0 0 0", "0.1 0 0", "0 0.1 0", "5 5 0", "0 5 0"]
 
     def test_each_converter_warns_once_at_the_end_of_the_object(self):
-        warning = clitest.collapsed(1, 3)
-        scene = crlf('Named object: "Tiny"\nTri-mesh, Vertices: 5 Faces: 3\n'
+        warning = clitest.collapsed(2, 4)
+        scene = crlf('Named object: "Tiny"\nTri-mesh, Vertices: 5 Faces: 4\n'
                      + "".join(f"Vertex {i}: X: {p.split()[0]} Y: {p.split()[1]} Z: {p.split()[2]}\n"
                                for i, p in enumerate(self.POINTS))
-                     + "Face 0: A:0 B:1 C:2\nFace 1: A:0 B:3 C:4\nFace 2: A:0 B:1 C:1\n")
+                     + "Face 0: A:0 B:1 C:2\nFace 1: A:0 B:3 C:4\nFace 2: A:0 B:1 C:1\n"
+                     + "Face 3: A:3 B:1 C:2\n")
         rows = [  # tool, arguments, files, standard input, where the warning stands, the warning
-            ("tuvara", ["1"], {}, "one\ntwo\n0 5 3 3 1\n" + "\n".join(self.POINTS)
-             + "\n3 1 1 2 3\n3 1 1 4 5\n2 1 1 2\n", "stderr", f"tuvara: warning: {warning}\n"),
-            ("brenlo", ["1"], {}, "5 3\nfree\n" + "\n".join(self.POINTS)
-             + "\n3 1 2 3\n3 1 4 5\n2 1 2\n", "stderr", f"brenlo: warning: {warning}\n"),
-            ("wickam", ["-d", "1"], {}, "1 5 3 0\n1 3\n" + "\n".join(self.POINTS)
-             + "\n1 2 -3\n1 4 -5\n1 -2\n", "stderr",
-             f"wickam: warning: {clitest.collapsed(2, 6)}\n"),  # twins count too
-            ("marvolt", ["-s1", "c"], {"c.geom": "5 3 0\n" + "\n".join(self.POINTS)
-                                       + "\n3 1 2 3\n3 1 4 5\n2 1 2\n"}, "",
+            ("tuvara", ["1"], {}, "one\ntwo\n0 5 4 3 1\n" + "\n".join(self.POINTS)
+             + "\n3 1 1 2 3\n3 1 1 4 5\n2 1 1 2\n3 1 4 2 3\n", "stderr",
+             f"tuvara: warning: {warning}\n"),
+            ("brenlo", ["1"], {}, "5 4\nfree\n" + "\n".join(self.POINTS)
+             + "\n3 1 2 3\n3 1 4 5\n2 1 2\n3 4 2 3\n", "stderr", f"brenlo: warning: {warning}\n"),
+            ("wickam", ["-d", "1"], {}, "1 5 4 0\n1 4\n" + "\n".join(self.POINTS)
+             + "\n1 2 -3\n1 4 -5\n1 -2\n4 2 -3\n", "stderr",
+             f"wickam: warning: {clitest.collapsed(4, 8)}\n"),  # twins count too
+            ("marvolt", ["-s1", "c"], {"c.geom": "5 4 0\n" + "\n".join(self.POINTS)
+                                       + "\n3 1 2 3\n3 1 4 5\n2 1 2\n3 4 2 3\n"}, "",
              "stdout", f"Warning: {warning}\nAll done 'c'\n"),
             ("kestrio", ["box", "1"], {"box.asc": scene, "material.def": "NO_MATERIAL 1\n"}, "",
              "stdout", f'\nWarning: object "Tiny": {warning}\n'),

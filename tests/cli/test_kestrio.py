@@ -3,6 +3,7 @@
 import os
 import select
 import shutil
+import signal
 import subprocess
 import tempfile
 import termios
@@ -45,6 +46,32 @@ def numbered_materials(count):
 ONE_FACE = scene('Named object: "Box"', "Tri-mesh, Vertices: 1 Faces: 1",
                  "Vertex 0: X: 1 Y: 2 Z: 3", "Face 0: A:0 B:0 C:0 Mtl:NEW")
 OLD_PLG = b"old plg\r\n"
+
+
+def start_at_prompt(test, folder, answers, material, **popen):
+    """Starts `kestrio box` in `folder` with its answers and messages on pipes,
+    gives it `answers`, and returns the process once it asks about `material`.
+    A process the test leaves running is killed when the test ends."""
+    proc = subprocess.Popen([clitest.tool_path("kestrio"), "box"], stdin=subprocess.PIPE,
+                            stdout=subprocess.PIPE, cwd=folder, **popen)
+
+    def end():
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        proc.stdin.close()
+        proc.stdout.close()
+    test.addCleanup(end)
+    proc.stdin.write(answers)
+    proc.stdin.flush()
+    marker, seen = prompt(material).encode(), b""
+    while marker not in seen:
+        ready, _, _ = select.select([proc.stdout], [], [], 20)
+        chunk = os.read(proc.stdout.fileno(), 4096) if ready else b""
+        if not chunk:
+            test.fail(f"kestrio did not ask about {material}: {seen!r}")
+        seen += chunk
+    return proc
 
 
 class CommandLine(CliTestCase):
@@ -295,18 +322,23 @@ class RealSceneForms(CliTestCase):
                    files={"box.plg": '"Tex"' + self.PLG_VERTICES + "2 3 0 1 2\n"})
 
     def test_face_that_names_no_vertex_fails_and_keeps_the_answers(self):
-        rows = [  # face lines, the message's end
+        rows = [  # the lines after the vertices, the message's end
             (["Face 0: A:0 B:1 C:2 Mtl:NEW", "Face 1: A:0 B:3 C:2"],
              '\nFace 1 of object "Box" refers to vertex 3, which is not one of its 3 vertices, '
              "in line 7 of box.asc\n"),
             (["Face 0: A:0 B:1 C:2 Mtl:NEW", "Face 1: A:-1 B:1 C:2"],
              '\nFace 1 of object "Box" refers to vertex -1, which is not one of its 3 vertices, '
              "in line 7 of box.asc\n"),
+            # A vertex listed after the face that names it is not yet written.
+            (["Face 0: A:0 B:1 C:2 Mtl:NEW", "Face 1: A:0 B:3 C:2", "Vertex 3: X: 1 Y: 1 Z: 0"],
+             '\nFace 1 of object "Box" refers to vertex 3, which is not one of its 3 vertices, '
+             "in line 7 of box.asc\n"),
         ]
-        for faces, message in rows:
-            with self.subTest(faces=faces):
-                r = self.convert(['Named object: "Box"', *self.VERTICES, *faces], b"f\n9\n",
-                                 db=b"", **{"box.plg": OLD_PLG})
+        for after, message in rows:
+            with self.subTest(after=after):
+                # Answers for the face after it too, which must never be asked for.
+                r = self.convert(['Named object: "Box"', *self.VERTICES, *after],
+                                 b"f\n9\nf\n2\n", db=b"", **{"box.plg": OLD_PLG})
                 self.check(r, status=1, files={"box.plg": OLD_PLG, "material.def": "NEW 9\n"})
                 self.assertTrue(r.stdout.endswith(crlf(message)), r.stdout[-200:])
 
@@ -451,6 +483,27 @@ class Materials(CliTestCase):
         self.assertEqual(sorted(lines[1:]),
                          sorted([b""] + [f"M{i} {i}".encode() for i in range(12)] + [b"BOTH 99"]))
 
+    def test_name_saved_by_another_run_while_this_one_waits(self):
+        rows = [  # the name the other run saves, material.def afterwards
+            ("Wood", "Wood 5\n"),
+            ("WOOD", "WOOD 5\n"),  # the same name, in other letters
+            ("WOODS", "WOODS 5\nWood 7\n"),
+        ]
+        for other, saved in rows:
+            with self.subTest(other=other):
+                folder = Path(tempfile.mkdtemp(prefix="plg-kestrio-two-"))
+                self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+                for name, material in (("box", "Wood"), ("other", other)):
+                    (folder / f"{name}.asc").write_bytes(scene(
+                        "Tri-mesh, Vertices: 1 Faces: 1", "Vertex 0: X: 0 Y: 0 Z: 0",
+                        f"Face 0: A:0 B:0 C:0 Mtl:{material}"))
+                waiting = start_at_prompt(self, folder, b"", "Wood")
+                self.check(self.run_tool(["other"], b"f\n5\n", keep_folder=folder), status=0)
+                waiting.stdin.write(b"f\n7\n")
+                waiting.stdin.close()
+                self.assertEqual(waiting.wait(timeout=20), 0)
+                self.assertEqual((folder / "material.def").read_bytes(), crlf(saved))
+
     def test_answer_that_is_not_a_number_is_asked_again(self):
         r = self.convert(ONE_FACE, b"c\nabc\n-\n4\nhello world\n+x 1\n200\n")
         colour = "\nCosine base color: (1 - 15) ->"
@@ -593,39 +646,44 @@ class Interrupted(unittest.TestCase):
     """An interrupted run leaves no temporary file and no partial output behind,
     and keeps the answers given before it."""
 
+    TWO_NEW = scene("Tri-mesh, Vertices: 1 Faces: 2", "Vertex 0: X: 0 Y: 0 Z: 0",
+                    "Face 0: A:0 B:0 C:0 Mtl:FIRST", "Face 1: A:0 B:0 C:0 Mtl:SECOND")
+
+    def folder(self):
+        folder = Path(tempfile.mkdtemp(prefix="plg-kestrio-sig-"))
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        (folder / "box.asc").write_bytes(self.TWO_NEW)
+        (folder / "box.plg").write_bytes(OLD_PLG)
+        return folder
+
     def test_signal_at_a_prompt_keeps_the_answers_and_removes_the_temporary_files(self):
-        import signal
-        import time
-        two_new = scene("Tri-mesh, Vertices: 1 Faces: 2", "Vertex 0: X: 0 Y: 0 Z: 0",
-                        "Face 0: A:0 B:0 C:0 Mtl:FIRST", "Face 1: A:0 B:0 C:0 Mtl:SECOND")
         for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGUSR1):
             with self.subTest(signal=sig.name):
-                folder = Path(tempfile.mkdtemp(prefix="plg-kestrio-sig-"))
-                self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
-                (folder / "box.asc").write_bytes(two_new)
-                (folder / "box.plg").write_bytes(OLD_PLG)
-                proc = subprocess.Popen([clitest.tool_path("kestrio"), "box"], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, cwd=folder)
-                proc.stdin.write(b"f\n1\n")
-                proc.stdin.flush()
-                marker = prompt("SECOND").encode()
-                seen = b""
-                deadline = time.monotonic() + 20
-                while marker not in seen and time.monotonic() < deadline:
-                    chunk = os.read(proc.stdout.fileno(), 4096)
-                    if not chunk:
-                        break
-                    seen += chunk
-                self.assertIn(marker, seen)
+                folder = self.folder()
+                proc = start_at_prompt(self, folder, b"f\n1\n", "SECOND")
                 proc.send_signal(sig)
-                proc.wait(timeout=20)
-                proc.stdin.close()
-                proc.stdout.close()
-                self.assertEqual(proc.returncode, -sig)
+                self.assertEqual(proc.wait(timeout=20), -sig)
                 self.assertEqual(sorted(p.name for p in folder.iterdir()),
                                  ["box.asc", "box.plg", "material.def"])
                 self.assertEqual((folder / "box.plg").read_bytes(), OLD_PLG)
                 self.assertEqual((folder / "material.def").read_bytes(), crlf("FIRST 1\n"))
+
+    def test_signal_the_run_was_told_to_ignore_does_not_end_it(self):
+        # nohup ignores SIGHUP; a shell ignores SIGINT and SIGQUIT for a job it
+        # starts in the background.
+        for sig in (signal.SIGHUP, signal.SIGINT, signal.SIGQUIT):
+            with self.subTest(signal=sig.name):
+                folder = self.folder()
+                proc = start_at_prompt(self, folder, b"f\n1\n", "SECOND",
+                                       preexec_fn=lambda: signal.signal(sig, signal.SIG_IGN))
+                proc.send_signal(sig)
+                proc.stdin.write(b"f\n2\n")
+                proc.stdin.close()
+                self.assertEqual(proc.wait(timeout=20), 0)
+                self.assertEqual((folder / "box.plg").read_bytes(),
+                                 crlf(" 1 2\n0 0 0\n1 3 0 0 0\n2 3 0 0 0\n"))
+                self.assertEqual((folder / "material.def").read_bytes(),
+                                 crlf("FIRST 1\nSECOND 2\n"))
 
 
 if __name__ == "__main__":

@@ -200,6 +200,9 @@ class Geometry(CliTestCase):
             # Counts, vertex counts and indices keep their low 16 bits.
             ("65538 65537 0\n1 0 0\n2 0 0\n65539 65537 2 65538\n", "clockwise",
              "c 2 1\n5 0 0\n10 0 0\n1 3 0 1 1\n"),
+            # As DOS editors wrote it: CR LF and a Ctrl-Z at the end, in both readings.
+            (GEOM.replace("\n", "\r\n") + "\x1a", "clockwise", PLG_BODY),
+            (GEOM + "\x1a9 9 9\n", "clockwise", PLG_BODY),
         ]
         for geom, order, plg in rows:
             with self.subTest(geom=geom):

@@ -2,6 +2,7 @@
 its pictures and its exit statuses."""
 
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -115,6 +116,35 @@ class Plgview(CliTestCase):
                 problems = "".join(f"{name}:{line}: {text}\n" for line, text in BAD_PROBLEMS)
                 self.check(self.run_tool(args, stdin, {"bad.plg": BAD}),
                            stdout=BAD_SUMMARY + problems, stderr="", status=1)
+
+    def test_problems_on_both_sides_of_their_limits(self):
+        def tilted_dent(depth):
+            # A pentagon in the plane z = y, 1000 units wide, with a dent of `depth`
+            # along y and z: it lies depth * 1.41 units inside the line of its two
+            # neighbours, against a tolerance of 12 (2 units and 1% of the size).
+            return (f"t 5 1\n0 0 0\n1000 0 0\n1000 1000 1000\n500 {1000 - depth} {1000 - depth}\n"
+                    "0 1000 1000\n0x1100 5 0 1 2 3 4\n")
+        rows = [  # what, input, problems
+            ("as many indices as the count", "a 3 1\n0 0 0\n9 0 0\n0 9 0\n0x1100 3 0 1 2\n", []),
+            ("fewer indices than the count", "a 3 1\n0 0 0\n9 0 0\n0 9 0\n0x1100 4 0 1 2\n",
+             [(5, "polygon 0 announces 4 vertices; its line holds 3 indices")]),
+            ("more indices than the count", "a 3 1\n0 0 0\n9 0 0\n0 9 0\n0x1100 2 0 1 2\n",
+             [(5, "polygon 0 announces 2 vertices; its line holds 3 indices")]),
+            ("three vertices at one place: each is reported against the first",
+             "a 5 1\n0 0 0\n9 0 0\n0 9 0\n0 9 0\n0 9 0\n0x1100 5 0 1 2 3 4\n",
+             [(5, "vertex 3 is at the same place as vertex 2 (line 4)"),
+              (6, "vertex 4 is at the same place as vertex 2 (line 4)")]),
+            ("a tilted dent within the tolerance", tilted_dent(8), []),
+            ("a tilted dent beyond the tolerance", tilted_dent(10), [(7, "polygon 0 is not convex")]),
+        ]
+        for what, stdin, problems in rows:
+            with self.subTest(what):
+                result = self.run_tool([], stdin)
+                self.check(result, stderr="", status=1 if problems else 0)
+                found = [(int(m.group(1)), m.group(2)) for m in (
+                    re.fullmatch(r"\(standard input\):(\d+): (.*)", line)
+                    for line in result.stdout.decode("latin-1").splitlines()) if m]
+                self.assertEqual(found, problems)
 
     def test_clean_objects_and_code_forms(self):
         self.check(self.run_tool(["cube.plg"], files={"cube.plg": CUBE}),

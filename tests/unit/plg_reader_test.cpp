@@ -95,6 +95,30 @@ TEST(StrictPlgReader, LinesWinOverCounts) {
     EXPECT_EQ(indices(far[0], 0), (std::vector<std::int64_t>{-1, 70000, 0x7FFFFFFFFF}));
 }
 
+// An object as large as the counts go: `count` vertex lines and as many
+// polygon lines, each polygon announcing `count` corners.
+std::string object_of(int count) {
+    const std::string n = std::to_string(count);
+    std::string text = "big " + n + " " + n + "\n";
+    for (int i = 0; i < count; ++i)
+        text += std::to_string(i) + " 0 0\n";
+    for (int i = 0; i < count; ++i)
+        text += "0x1100 " + n + " " + std::to_string(i) + "\n";
+    return text;
+}
+
+TEST(StrictPlgReader, CountsGoUpTo32767) {
+    for (int count : {32766, 32767}) {
+        const auto objects = read(object_of(count));
+        ASSERT_EQ(objects.size(), 1u) << count;
+        EXPECT_EQ(objects[0].announced_vertices, count);
+        EXPECT_EQ(objects[0].announced_polygons, count);
+        EXPECT_EQ(objects[0].vertices.size(), std::size_t(count));
+        ASSERT_EQ(objects[0].polygons.size(), std::size_t(count));
+        EXPECT_EQ(objects[0].polygons.back().announced_count, count);
+    }
+}
+
 TEST(StrictPlgReader, StopsAtTheLineThatIsNoPlg) {
     struct {
         const char *text;
@@ -108,6 +132,8 @@ TEST(StrictPlgReader, StopsAtTheLineThatIsNoPlg) {
         {"   \n", 1, "a line of blanks"},
         {"cube -1 0\n", 1, "vertex count '-1'"},
         {"cube 1 40000\n", 1, "polygon count '40000'"},
+        {"big 32768 0\n", 1, "header's vertex count '32768'"},
+        {"big 0 32768\n", 1, "header's polygon count '32768'"},
         {"a 2 0\n0 0 0\n1.5 0 0\n", 3, "'1.5' is not an integer"},
         {"a 2 0\n0 0 0\nx y z\n", 3, "'x' is not a number"},
         {"a 2 0\n0 0 0\n1 2\n", 3, "holds 2 numbers"},
@@ -117,6 +143,7 @@ TEST(StrictPlgReader, StopsAtTheLineThatIsNoPlg) {
         {"a 1 1\n0 0 0\n-32769 1 0\n", 3, "surface code '-32769' does not fit 16 bits"},
         {"a 1 1\n0 0 0\n1 3 0 08 0\n", 3, "'08' is not a number in decimal, octal or hexadecimal"},
         {"a 1 1\n0 0 0\n1 -3\n", 3, "vertex count '-3'"},
+        {"a 1 1\n0 0 0\n0x10 32768 0\n", 3, "vertex count '32768' of polygon 0"},
         {"a 1 1\n0 0 0\n5\n", 3, "a single number"},
         {"a 1 1\n0 0 0\n1 1 0\n\t\n", 4, "a line of blanks"},
         {"a 1 1\n0 0 0\n1 1 0\n2 b 0\n", 4, "'b' is not a number"},
