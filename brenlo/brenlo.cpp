@@ -58,8 +58,8 @@ struct ShdCounts {
 // Line 1: two decimal counts, each taken to 16 bits.
 ShdCounts parse_count_line(std::string_view line) {
     plg::LineCursor fields(line);
-    std::optional<std::int64_t> vertices = plg::read_decimal(fields);
-    std::optional<std::int64_t> polygons = vertices ? plg::read_decimal(fields) : std::nullopt;
+    std::optional<std::int64_t> vertices = plg::read_integer(fields);
+    std::optional<std::int64_t> polygons = vertices ? plg::read_integer(fields) : std::nullopt;
     if (!polygons)
         plg::fail_on_input("the count line holds fewer than two numbers");
     return {plg::low16(*vertices), plg::low16(*polygons)};

@@ -64,16 +64,11 @@ std::string_view need_line(plg::UsefulLineReader &lines, const char *phase) {
 // their low 16 bits. Empty when the line does not give all three.
 std::optional<Header> header_of(std::string_view line) {
     plg::LineCursor cursor(line);
-    plg::skip_space(cursor);
-    std::size_t length = 0;
-    while (cursor.peek(length) >= 0 && !plg::is_space(cursor.peek(length)))
-        ++length;
     Header header;
-    header.name = cursor.text(length);
-    cursor.advance(length);
-    const auto vertices = plg::read_decimal(cursor);
-    const auto polygons = vertices ? plg::read_decimal(cursor) : std::nullopt;
-    if (length == 0 || !polygons)
+    header.name = plg::read_word(cursor);
+    const auto vertices = plg::read_integer(cursor);
+    const auto polygons = vertices ? plg::read_integer(cursor) : std::nullopt;
+    if (header.name.empty() || !polygons)
         return std::nullopt;
     header.vertex_count = plg::low16(*vertices);
     header.polygon_count = plg::low16(*polygons);
@@ -93,16 +88,12 @@ Header read_header(plg::UsefulLineReader &lines) {
 bool reads_as_header(std::string_view line) {
     plg::LineCursor name(line);
     const std::optional<Header> header = header_of(line);
-    if (!header || plg::read_auto_base(name))
+    if (!header || plg::read_integer<plg::auto_base_integer>(name))
         return false;
-    plg::LineCursor rest(line);
-    plg::skip_space(rest);
-    for (int field = 0; field < 3; ++field) {
-        while (rest.peek() >= 0 && !plg::is_space(rest.peek()))
-            rest.advance(1);
-        plg::skip_space(rest);
-    }
-    return rest.peek() < 0;
+    plg::LineCursor words(line);
+    for (int field = 0; field < 3; ++field)
+        plg::read_word(words);
+    return plg::read_word(words).empty();
 }
 
 // Only the first object of the input is welded. When another header line

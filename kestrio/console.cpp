@@ -85,7 +85,7 @@ NumberAnswer StandardConsole::read_number() {
     plg::skip_space(in_);
     if (in_.at_end())
         return {NumberAnswer::end_of_input};
-    if (auto value = plg::read_decimal(in_)) {
+    if (auto value = plg::read_integer(in_)) {
         line_started_ = true;
         return {NumberAnswer::number, *value};
     }

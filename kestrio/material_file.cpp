@@ -116,12 +116,8 @@ MaterialLine parse_material_line(std::string_view line) {
     plg::skip_space(cursor);
     if (cursor.peek() < 0 || cursor.peek() == '#')
         return {MaterialLine::blank_or_comment, {}};
-    std::size_t length = 0;
-    while (cursor.peek(length) >= 0 && !plg::is_space(cursor.peek(length)))
-        ++length;
-    const std::string_view name = cursor.text(length);
-    cursor.advance(length);
-    const auto code = plg::read_decimal(cursor);
+    const std::string_view name = plg::read_word(cursor);
+    const auto code = plg::read_integer(cursor);
     if (!code || (cursor.peek() >= 0 && !plg::is_space(cursor.peek())))
         return {MaterialLine::unreadable, {}};
     return {MaterialLine::material, name, static_cast<std::uint16_t>(*code)};

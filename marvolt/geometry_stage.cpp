@@ -30,7 +30,7 @@ class GeometryReader {
     GeometryReader(plg::TextReader &in, const std::string &name) : in_(in), name_(name) {}
 
     double real() { return need(plg::read_real<double>(in_)); }
-    std::int16_t int16() { return plg::low16(need(plg::read_decimal(in_))); }
+    std::int16_t int16() { return plg::low16(need(plg::read_integer(in_))); }
     plg::TextReader &text() { return in_; }
     const std::string &name() const { return name_; }
 
@@ -56,9 +56,9 @@ struct Counts {
 // is negative as a 16-bit number would make a PLG header no reader accepts.
 Counts read_counts(GeometryReader &geometry) {
     plg::TextReader &in = geometry.text();
-    auto vertices = plg::read_decimal(in);
-    auto polygons = vertices ? plg::read_decimal(in) : std::nullopt;
-    plg::read_decimal(in);
+    auto vertices = plg::read_integer(in);
+    auto polygons = vertices ? plg::read_integer(in) : std::nullopt;
+    plg::read_integer(in);
     if (!polygons || plg::low16(*vertices) < 0 || plg::low16(*polygons) < 0)
         fail_object(result::no_counts,
                     "Syntax error in line 1 of file '" + geometry.name() + "'\n");

@@ -31,17 +31,12 @@ bool same_word(std::string_view a, std::string_view b) { return plg::equal_ignor
 
 // Splits like "%s %s %s %s": at most four words, the rest ignored.
 void split_words(HeaderLine &line) {
-    std::string_view text = line.text;
-    std::size_t at = 0;
+    plg::LineCursor cursor(line.text);
     while (line.word_count < words_taken) {
-        while (at < text.size() && plg::is_space(static_cast<unsigned char>(text[at])))
-            ++at;
-        if (at == text.size())
+        const std::string_view word = plg::read_word(cursor);
+        if (word.empty())
             break;
-        std::size_t start = at;
-        while (at < text.size() && !plg::is_space(static_cast<unsigned char>(text[at])))
-            ++at;
-        line.words[line.word_count++] = text.substr(start, at - start);
+        line.words[line.word_count++] = word;
     }
 }
 

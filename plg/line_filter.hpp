@@ -92,7 +92,7 @@ int read_polygon_vertex_count(LineCursor &fields, int polygon);
 // PLG numbers it. Fails when it is missing or does not name one of the
 // object's `vertices` vertices: a renderer would read outside its table.
 inline std::int16_t read_polygon_index(LineCursor &fields, int polygon, int vertices) {
-    const std::optional<std::uint64_t> number = read_auto_base(fields);
+    const std::optional<std::uint64_t> number = read_integer<auto_base_integer>(fields);
     if (!number) [[unlikely]]
         fail_on_missing_index(polygon);
     const std::int16_t field = low16(*number);

@@ -61,7 +61,7 @@ SrfCounts parse_count_line(std::string_view line) {
     plg::LineCursor fields(line);
     int values[5];
     for (int &value : values) {
-        std::optional<std::int64_t> number = plg::read_decimal(fields);
+        std::optional<std::int64_t> number = plg::read_integer(fields);
         if (!number)
             plg::fail_on_input("the count line holds fewer than five numbers");
         value = plg::low16(*number);

@@ -39,7 +39,7 @@ class ByuInput {
     // A decimal integer as "%d" reads one (wrapping modulo 2^64).
     std::int64_t integer(Place place) {
         start_number();
-        if (auto value = plg::read_decimal(in_))
+        if (auto value = plg::read_integer(in_))
             return *value;
         fail_not_a_number(place);
     }

@@ -74,8 +74,8 @@ TEST(SurfaceCode, EveryCodeRoundTripsThroughBothForms) {
         std::string dec = written([&](auto &o) { plg::write_code_decimal(o, c); });
         ASSERT_EQ(hex.size(), 6u);
         plg::LineCursor hex_cursor(hex), dec_cursor(dec);
-        ASSERT_EQ(static_cast<std::uint16_t>(plg::low16(*plg::read_auto_base(hex_cursor))), c);
-        ASSERT_EQ(static_cast<std::uint16_t>(plg::low16(*plg::read_decimal(dec_cursor))), c);
+        ASSERT_EQ(static_cast<std::uint16_t>(plg::low16(*plg::read_integer<plg::auto_base_integer>(hex_cursor))), c);
+        ASSERT_EQ(static_cast<std::uint16_t>(plg::low16(*plg::read_integer(dec_cursor))), c);
         ASSERT_EQ(dec.front() == '-', code >= 0x8000);
     }
 }
