@@ -41,10 +41,6 @@ bool read_whole(plg::ByteSource &source, std::string &bytes) {
     return got == 0;
 }
 
-[[noreturn]] void fail(int status, std::string message) {
-    throw plg::RunFailure{status, std::move(message), plg::RunFailure::output};
-}
-
 void convert_scene(const std::string &base_name, float scale, plg::TextWriter &out,
                    MaterialDatabase &materials) {
     const std::string scene_name = base_name + ".asc";
@@ -69,7 +65,7 @@ void convert_scene(const std::string &base_name, float scale, plg::TextWriter &o
         memory = std::make_unique<plg::MemorySource>(held);
     }
     plg::ByteSource &source = memory ? static_cast<plg::ByteSource &>(*memory) : *scene;
-    std::vector<LineCounts> found;
+    std::vector<plg::ObjectCounts> found;
     {
         plg::TextReader first_look(source);
         found = count_mesh_lines(first_look);

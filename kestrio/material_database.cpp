@@ -3,22 +3,12 @@
 #include "kestrio/kestrio.hpp"
 #include "kestrio/letter_case.hpp"
 #include "plg/numbers.hpp"
-#include "plg/plg_writer.hpp"
-#include "plg/run_failure.hpp"
 #include "plg/signal_cleanup.hpp"
 #include "plg/surface_code.hpp"
 
 #include <memory>
 
 namespace kestrio {
-
-namespace {
-
-[[noreturn]] void end_run(std::string message) {
-    throw plg::RunFailure{status_failed, std::move(message), plg::RunFailure::output};
-}
-
-} // namespace
 
 // Split so that "??!" is not read as a trigraph.
 const char *const save_failure_message = "KerWham! Could not save material database!!?"
@@ -64,9 +54,9 @@ void MaterialDatabase::read_entries(plg::TextReader &in) {
             continue;
         table_.push_back(Entry{std::string(parsed.name), parsed.code});
         if (table_.size() >= capacity)
-            end_run("KerWham!\a Oh no!\a Please!\a Spare me this!\a Oh Oh!\a"
-                    "MATERIALS.DEF has more than " +
-                    std::to_string(capacity) + " materials!");
+            fail(status_failed, "KerWham!\a Oh no!\a Please!\a Spare me this!\a Oh Oh!\a"
+                                "MATERIALS.DEF has more than " +
+                                    std::to_string(capacity) + " materials!");
     }
     loaded_ = table_.size();
 }
@@ -86,9 +76,9 @@ std::uint16_t MaterialDatabase::material_surface_code(std::string_view name) {
     cache_code_ = code;
     table_.push_back(Entry{std::string(name), code});
     out_ << "\nResulting cidx = ";
-    plg::write_code_decimal(out_, code);
+    plg::write_surface_code(out_, plg::CodeForm::decimal, code);
     out_ << " (";
-    plg::write_code_decimal(out_, code);
+    plg::write_surface_code(out_, plg::CodeForm::decimal, code);
     out_ << ")\n";
     if (table_.size() >= capacity) {
         std::string message = "KerWham!\a Oh no! Repent!\a The end is near!\a"
@@ -96,7 +86,7 @@ std::uint16_t MaterialDatabase::material_surface_code(std::string_view name) {
                               std::to_string(capacity) + " materials!";
         // The answers given before this one are kept; this one is not.
         table_.pop_back();
-        end_run(std::move(message));
+        fail(status_failed, std::move(message));
     }
     return code;
 }
@@ -148,7 +138,8 @@ std::int64_t MaterialDatabase::ask_number(const char *prompt, std::string_view n
 // run, without this message.
 void MaterialDatabase::end_of_input_at_prompt(std::string_view name) {
     plg::stop_if_signal_held();
-    end_run("\nEnd of input: no surface given for material " + std::string(name) + '\n');
+    fail(status_failed,
+         "\nEnd of input: no surface given for material " + std::string(name) + '\n');
 }
 
 std::vector<Material> MaterialDatabase::new_materials() const {

@@ -2,8 +2,8 @@
 
 #include "kestrio/letter_case.hpp"
 #include "plg/numbers.hpp"
-#include "plg/plg_writer.hpp"
 #include "plg/replacing_file.hpp"
+#include "plg/surface_code.hpp"
 #include "plg/text_input.hpp"
 
 #include <cerrno>
@@ -86,7 +86,7 @@ std::string new_lines(const std::vector<Material> &materials, std::string_view t
             if (holds_name(names, material.name))
                 continue;
             lines << material.name << ' ';
-            plg::write_code_decimal(lines, material.code);
+            plg::write_surface_code(lines, plg::CodeForm::decimal, material.code);
             lines << '\n';
             names.push_back(material.name);
         }

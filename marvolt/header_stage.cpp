@@ -3,6 +3,8 @@
 // "geometry" line of another format or type, which stop the object.
 #include "marvolt/off_object.hpp"
 
+#include "marvolt/marvolt.hpp"
+
 #include "plg/letter_case.hpp"
 #include "plg/numbers.hpp"
 
@@ -86,8 +88,7 @@ class HeaderReader {
 
     void check_type(const HeaderLine &line) {
         if (!same_word(line.words[1], "polygon"))
-            fail_object(result::not_written,
-                        "skipping '" + input_name_ + "': not type 'polygon'\n");
+            fail("skipping '" + input_name_ + "': not type 'polygon'\n");
     }
 
     void set_vertex_order(const HeaderLine &line) {
@@ -130,9 +131,9 @@ class HeaderReader {
         if (!has_four_words(line))
             return;
         if (!same_word(line.words[2], "fff"))
-            skip_object(result::bad_geometry_format, "Geometry format not 'fff'", line);
+            skip_object("Geometry format not 'fff'", line);
         if (!same_word(line.words[1], "indexed_poly"))
-            skip_object(result::bad_geometry_type, "Geometry type not 'indexed_poly'", line);
+            skip_object("Geometry type not 'indexed_poly'", line);
         settings_.geometry_file = std::string(line.words[3]);
     }
 
@@ -143,8 +144,8 @@ class HeaderReader {
         return false;
     }
 
-    [[noreturn]] void skip_object(int code, std::string_view what, const HeaderLine &line) {
-        fail_object(code, placed(what, line) + "Skipping file '" + input_name_ + "'\n");
+    [[noreturn]] void skip_object(std::string_view what, const HeaderLine &line) {
+        fail(placed(what, line) + "Skipping file '" + input_name_ + "'\n");
     }
 
     void report(std::string_view what, const HeaderLine &line) { messages_ << placed(what, line); }
