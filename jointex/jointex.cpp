@@ -48,7 +48,7 @@ float weld_threshold_of(const plg::Arguments &args, plg::TextWriter &err) {
 // The welded object's integer coordinates are its kept ones rounded down.
 constexpr plg::ObjectStyle welded_style{.code_form = plg::CodeForm::hexadecimal,
                                         .scaling = {},
-                                        .range_status = status_coordinate_out_of_range,
+                                        .status_out_of_range = status_coordinate_out_of_range,
                                         .stream = plg::RunFailure::named_error,
                                         .message_lead = "",
                                         .counts_collapsed_polygons = false};

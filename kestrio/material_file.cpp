@@ -3,6 +3,7 @@
 #include "kestrio/letter_case.hpp"
 #include "plg/numbers.hpp"
 #include "plg/replacing_file.hpp"
+#include "plg/signal_cleanup.hpp"
 #include "plg/surface_code.hpp"
 #include "plg/text_input.hpp"
 
@@ -125,6 +126,9 @@ MaterialLine parse_material_line(std::string_view line) {
 
 bool append_materials(const std::string &path, const std::vector<Material> &materials,
                       std::string &error) {
+    // An answer once given is kept: a signal that would end the run waits
+    // until the file holds it.
+    const plg::SignalsBlocked blocked;
     if (is_special_file(path))
         return write_file(path, new_lines(materials, {}), error);
     const int fd = open_locked(path, error);

@@ -4,7 +4,6 @@
 #include "kestrio/letter_case.hpp"
 #include "kestrio/scene_lines.hpp"
 #include "plg/object_writer.hpp"
-#include "plg/signal_cleanup.hpp"
 
 #include <memory>
 #include <optional>
@@ -22,7 +21,6 @@ class SceneLineReader {
     explicit SceneLineReader(plg::TextReader &in) : in_(in) {}
     // The line stays valid until the next one is read.
     bool read_scene_line(std::string_view &line) {
-        plg::stop_if_signal_held();
         while (in_.view_line(line)) {
             ++line_number_;
             if (!line.empty() && static_cast<unsigned char>(line[0]) > 0x20 &&

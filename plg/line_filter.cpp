@@ -14,7 +14,7 @@ std::string describe(const LineItem &item) {
 }
 
 void FilterInput::fail(const std::string &message) const {
-    plg::fail(bad_input_status_, message + '\n');
+    plg::fail(status_bad_input_, message + '\n');
 }
 
 std::string_view FilterInput::next(const LineItem &item) {

@@ -35,8 +35,8 @@ using LineReader = bool (*)(TextReader &in, std::string_view &line);
 // status for it, the message saying what was being read.
 class FilterInput {
   public:
-    FilterInput(TextReader &in, LineReader read, int bad_input_status)
-        : in_(in), read_(read), bad_input_status_(bad_input_status) {}
+    FilterInput(TextReader &in, LineReader read, int status_bad_input)
+        : in_(in), read_(read), status_bad_input_(status_bad_input) {}
 
     [[noreturn]] void fail(const std::string &message) const;
 
@@ -86,7 +86,7 @@ class FilterInput {
 
     TextReader &in_;
     LineReader read_;
-    int bad_input_status_;
+    int status_bad_input_;
 };
 
 // A polygon's line; with twins, then its twin: the indices reversed, the

@@ -77,7 +77,7 @@ void fail_vertex_out_of_range(const ObjectStyle &style, std::string_view name, s
             value = s.scaled(c);
             break;
         }
-    fail(style.range_status,
+    fail(style.status_out_of_range,
          style.message_lead +
              ("vertex " + std::to_string(number) + " of " + std::to_string(count) + " in object " +
               (name.empty() ? "(no name)" : std::string(name)) + ": coordinate " +

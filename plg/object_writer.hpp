@@ -56,7 +56,7 @@ constexpr bool names_a_vertex(std::int64_t index, std::int64_t vertex_count) {
 struct ObjectStyle {
     CodeForm code_form;
     Scaling scaling;
-    int range_status;
+    int status_out_of_range;
     RunFailure::Stream stream = RunFailure::named_error;
     const char *message_lead = "";
     // The converters warn of the polygons that their scale collapsed; the

@@ -1,7 +1,5 @@
 #include "plg/text_input.hpp"
 
-#include "plg/signal_cleanup.hpp"
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -23,13 +21,10 @@ namespace {
 constexpr std::size_t block_size = 32 * 1024;
 constexpr char ctrl_z = 0x1A;
 
-// A read that a held signal interrupts ends as a failed read.
 std::ptrdiff_t read_fd(int fd, char *buf, std::size_t n) {
-    if (!wait_for_input(fd))
-        return -1;
     for (;;) {
-        ssize_t got = ::read(fd, buf, n);
-        if (got >= 0 || errno != EINTR || held_signal() != 0)
+        const ssize_t got = ::read(fd, buf, n);
+        if (got >= 0 || errno != EINTR)
             return got;
     }
 }

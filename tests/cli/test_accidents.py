@@ -210,7 +210,7 @@ class LimitsAndSignals(unittest.TestCase):
                 self.assertEqual(temporaries(folder), [])
                 self.assertEqual((folder / "c.plg").read_bytes(), OLD)
 
-    def test_signal_during_the_save_of_material_def_is_held_until_it_is_saved(self):
+    def test_signal_during_the_save_of_an_answer_waits_until_it_is_saved(self):
         old = crlf("".join(f"M{i}_{'x' * 20_000} {i}\n" for i in range(90)))
         folder = scratch(self, {"box.asc": ONE_NEW_MATERIAL, "material.def": old})
         proc = subprocess.Popen([clitest.tool_path("kestrio"), "box"], cwd=folder,
@@ -218,14 +218,17 @@ class LimitsAndSignals(unittest.TestCase):
         proc.stdin.write(b"f\n5\n")
         proc.stdin.close()
         deadline = time.monotonic() + 30
-        while not ((folder / "box.plg").exists() and temporaries(folder)) \
-                and proc.poll() is None and time.monotonic() < deadline:
+        # The answer is saved while the PLG file is written under its
+        # temporary name: two temporary files at once.
+        while len(temporaries(folder)) < 2 and proc.poll() is None \
+                and time.monotonic() < deadline:
             pass
         proc.send_signal(signal.SIGUSR1)
         status = proc.wait(timeout=60)
         self.assertIn(status, (0, -signal.SIGUSR1))
         self.assertEqual((folder / "material.def").read_bytes(), old + crlf("NEW 5\n"))
         self.assertEqual(temporaries(folder), [])
+        self.assertEqual((folder / "box.plg").exists(), status == 0)
 
     @unittest.skipIf(os.environ.get("PLG_SANITIZED"), "the sanitizers need more address space")
     def test_out_of_memory(self):

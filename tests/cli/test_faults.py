@@ -312,8 +312,9 @@ class MaterialDatabase(unittest.TestCase):
         database = folder / "material.def"
 
         def saving():
-            # The PLG file is in place before material.def is saved.
-            return (folder / "box.plg").exists() and bool(temporaries(folder))
+            # The answer is saved while the PLG file is written: both are
+            # under temporary names then.
+            return len(temporaries(folder)) >= 2
 
         def start_and_wait_for_the_save():
             database.write_bytes(old)
@@ -351,8 +352,9 @@ class MaterialDatabase(unittest.TestCase):
                             f"attempt {attempt}: a database of {len(saved)} bytes, neither "
                             f"the old ({len(old)}) nor the new ({len(new)})")
             outcomes["new" if saved == new else "old"] += 1
-            # SIGKILL cannot be caught, so the temporary file of a cut save stays.
-            outcomes["cut while saving"] += bool(temporaries(folder))
+            # SIGKILL cannot be caught, so the temporary files of a cut save
+            # (and of the PLG file) stay.
+            outcomes["cut while saving"] += len(temporaries(folder)) >= 2
             if (folder / "box.plg").exists():
                 self.assertEqual((folder / "box.plg").read_bytes(), ONE_NEW_PLG)
         self.assertGreater(outcomes["cut while saving"], 0, outcomes)

@@ -589,6 +589,35 @@ class Terminal(unittest.TestCase):
         self.assertEqual(status, 1)
         self.assertEqual(sorted(p.name for p in folder.iterdir()), ["box.asc"])
 
+    def test_ctrl_c_at_the_key_restores_the_terminal_and_keeps_the_answers(self):
+        import signal
+        proc, folder, master = self.start_on_terminal(scene(
+            "Tri-mesh, Vertices: 1 Faces: 2", "Vertex 0: X: 0 Y: 0 Z: 0",
+            "Face 0: A:0 B:0 C:0 Mtl:FIRST", "Face 1: A:0 B:0 C:0 Mtl:SECOND"), subprocess.DEVNULL)
+        (folder / "box.plg").write_bytes(OLD_PLG)
+        try:
+            self.read_until(master, b"Material FIRST Fixed/Cosine/Metal/Glass: ")
+            os.write(master, b"f")
+            self.read_until(master, b"Fixed color index ->")
+            os.write(master, b"1\n")
+            self.read_until(master, b"Material SECOND Fixed/Cosine/Metal/Glass: ")
+            lflag = termios.tcgetattr(master)[3]
+            self.assertFalse(lflag & termios.ECHO, "the key is not read without echo")
+            proc.send_signal(signal.SIGINT)
+            status = proc.wait(timeout=20)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        self.assertEqual(status, -signal.SIGINT)
+        lflag = termios.tcgetattr(master)[3]
+        self.assertTrue(lflag & termios.ECHO and lflag & termios.ICANON,
+                        "terminal mode not restored by the signal")
+        self.assertEqual(sorted(p.name for p in folder.iterdir()),
+                         ["box.asc", "box.plg", "material.def"])
+        self.assertEqual((folder / "box.plg").read_bytes(), OLD_PLG)
+        self.assertEqual((folder / "material.def").read_bytes(), crlf("FIRST 1\n"))
+
 
 class Interrupted(unittest.TestCase):
     """An interrupted run leaves no temporary file and no partial output behind,

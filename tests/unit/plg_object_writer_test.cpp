@@ -102,7 +102,7 @@ TEST(ObjectWriter, VertexOutOfRangeEndsTheRunWithTheOneMessage) {
             object.vertex(0, -5, std::numeric_limits<double>::infinity());
             ADD_FAILURE() << "no failure";
         } catch (const plg::RunFailure &failure) {
-            EXPECT_EQ(failure.status, r.style.range_status);
+            EXPECT_EQ(failure.status, r.style.status_out_of_range);
             EXPECT_EQ(failure.stream, r.style.stream);
             EXPECT_EQ(failure.message, r.message);
         }
