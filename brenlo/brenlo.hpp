@@ -6,7 +6,7 @@
 
 namespace brenlo {
 
-// Exit statuses besides 0 (and those of every tool, plg/tool_main.hpp).
+// brenlo's own exit statuses; those that every tool shares are in plg/tool_main.hpp.
 constexpr int status_bad_input = 2;        // the input does not hold what its counts announce
 constexpr int status_coordinate_range = 3; // a scaled coordinate does not fit 32 bits
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -195,22 +196,24 @@ void run_jointex(const plg::Arguments &args, plg::Streams streams) {
     const Header header = read_header(lines);
     const int n = header.vertex_count;
     const Tables tables = allocate_tables(n);
+    // Taken for a count above 0.
+    const std::span<std::int16_t> index_map(tables.index_map.get(), static_cast<std::size_t>(n));
 
-    VertexWelder welder(tables.kept.get(), static_cast<std::size_t>(n), threshold);
+    VertexWelder welder(tables.kept.get(), index_map.size(), threshold);
     Point current{0.0f, 0.0f, 0.0f};
-    for (int i = 0; i < n; ++i) {
+    for (std::int16_t &mapped : index_map) {
         read_coordinates(need_line(lines, "reading vertices"), current);
-        tables.index_map[i] = static_cast<std::int16_t>(welder.weld(current));
+        mapped = static_cast<std::int16_t>(welder.weld(current));
     }
 
     const int unique_count = welder.unique_count();
     require_kept_vertices_fit(header.name, tables.kept.get(), unique_count);
     plg::ObjectWriter object(streams.out, welded_style, header.name,
                              plg::ObjectCounts{unique_count, header.polygon_count});
-    for (int k = 0; k < unique_count; ++k)
-        object.vertex(tables.kept[k].x, tables.kept[k].y, tables.kept[k].z);
+    for (const Point &kept : std::span(tables.kept.get(), static_cast<std::size_t>(unique_count)))
+        object.vertex(kept.x, kept.y, kept.z);
 
-    PolygonCopier copier(tables.index_map.get(), n, object);
+    PolygonCopier copier(index_map.data(), n, object);
     for (int p = 0; p < header.polygon_count; ++p) {
         const std::string_view line = need_line(lines, "reading polys");
         copier.copy(line, lines.line_number());

@@ -10,7 +10,7 @@
 
 namespace kestrio {
 
-// Exit statuses besides 0 (and those of every tool, plg/tool_main.hpp).
+// kestrio's own exit statuses; those that every tool shares are in plg/tool_main.hpp.
 constexpr int status_failed = 1; // material.def full or not written, no answer, bad scene or PLG
 constexpr int status_open_failed = 255; // the scene or the PLG file could not be opened
 

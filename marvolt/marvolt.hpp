@@ -9,7 +9,7 @@
 
 namespace marvolt {
 
-// Exit status besides 0 (and those of every tool, plg/tool_main.hpp): no
+// marvolt's own exit status (those that every tool shares are in plg/tool_main.hpp): no
 // arguments (the usage text), or at least one object failed.
 constexpr int status_failed = 1;
 

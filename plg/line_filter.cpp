@@ -4,6 +4,8 @@
 
 namespace plg {
 
+namespace {
+
 std::string describe(const LineItem &item) {
     std::string text = item.kind;
     if (item.number > 0)
@@ -12,6 +14,8 @@ std::string describe(const LineItem &item) {
         text += " of " + std::to_string(item.count);
     return text;
 }
+
+} // namespace
 
 void FilterInput::fail(const std::string &message) const {
     plg::fail(status_bad_input_, message + '\n');

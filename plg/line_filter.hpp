@@ -23,7 +23,6 @@ struct LineItem {
     int number = 0;
     int count = 0;
 };
-std::string describe(const LineItem &item);
 
 // Reads one line into `line`, a view of the reader's buffer that stays valid
 // until the next read; false when the input has ended.

@@ -18,10 +18,13 @@ std::atomic<int> terminal_fd{-1};
 constexpr int ending_signals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
                                   SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL};
 
+// Safe in a signal handler.
 void clean_up() noexcept {
     if (const int fd = terminal_fd.load(); fd >= 0)
         ::tcsetattr(fd, TCSANOW, &saved_terminal_mode);
-    remove_temporary_files();
+    for (auto &slot : temporaries)
+        if (const char *path = slot.exchange(nullptr))
+            ::unlink(path);
 }
 
 [[noreturn]] void reraise(int sig) noexcept {
@@ -75,12 +78,6 @@ void forget_temporary_file(const char *path) {
         if (slot.compare_exchange_strong(expected, nullptr))
             return;
     }
-}
-
-void remove_temporary_files() noexcept {
-    for (auto &slot : temporaries)
-        if (const char *path = slot.exchange(nullptr))
-            ::unlink(path);
 }
 
 void remember_terminal_mode(int fd, const termios &mode) {

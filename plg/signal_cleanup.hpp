@@ -18,9 +18,6 @@ void install_signal_cleanup();
 void remember_temporary_file(const char *path);
 void forget_temporary_file(const char *path);
 
-// Removes every temporary file still remembered. Safe in a signal handler.
-void remove_temporary_files() noexcept;
-
 // The terminal mode to put back if a signal ends the run while the terminal
 // on `fd` is in another mode.
 void remember_terminal_mode(int fd, const termios &mode);

@@ -6,7 +6,7 @@
 
 namespace tuvara {
 
-// Exit statuses besides 0 (and those of every tool, plg/tool_main.hpp).
+// tuvara's own exit statuses; those that every tool shares are in plg/tool_main.hpp.
 constexpr int status_no_index_table = 1;   // the largest polygon size is 0 or less
 constexpr int status_bad_input = 2;        // the input does not hold what its counts announce
 constexpr int status_coordinate_range = 3; // a scaled coordinate does not fit 32 bits
