@@ -21,12 +21,6 @@ namespace {
 constexpr std::uint16_t shd_surface_code = plg::compose_surface_code(plg::Shading::cosine, 5, 0xA8);
 constexpr std::size_t index_table_size = 100;
 
-struct Settings {
-    bool twins = false;
-    float scale = 1;
-    std::string name = "surf";
-};
-
 // Options first (any whose second character is 'd' asks for twins, the
 // others are ignored silently), then the scale and the name.
 constexpr plg::FilterUsage usage{
@@ -37,15 +31,6 @@ constexpr plg::FilterUsage usage{
     "  name   the name of the object (default surf)\n"
     "Messages go to standard error. See brenlo(1).\n",
     "Created by BRENLO"};
-
-Settings read_command_line(const plg::Arguments &args, plg::TextWriter &err) {
-    Settings settings;
-    const plg::LeadingOptions options = plg::read_leading_options(args);
-    settings.twins = options.double_sided;
-    plg::read_scale_and_name(args, options.first_positional, settings.scale, settings.name,
-                             usage.tool, err);
-    return settings;
-}
 
 // Every line of an SHD file is data; there are no comment lines.
 bool read_shd_line(plg::TextReader &in, std::string_view &line) { return in.view_line(line); }
@@ -82,22 +67,24 @@ void convert_shd_polygon(const plg::FilterInput &input, std::string_view line, i
 } // namespace
 
 void run_brenlo(const plg::Arguments &args, plg::Streams streams) {
-    if (!plg::start_filter(args, streams, usage))
+    const auto settings =
+        plg::start_conversion(args, streams, usage, plg::Options::others_ignored, "surf");
+    if (!settings)
         return;
-    const Settings settings = read_command_line(args, streams.err);
     plg::FilterInput input(streams.in, read_shd_line, status_bad_input);
     const ShdCounts counts = read_count_line(input);
     input.require_not_negative(counts.vertices, "vertex count");
     input.require_not_negative(counts.polygons, "polygon count");
     const plg::ObjectStyle style{
-        plg::CodeForm::hexadecimal, {settings.scale}, status_coordinate_range};
-    plg::ObjectWriter object(streams.out, style, settings.name,
-                             input.header_counts(counts.vertices, counts.polygons, settings.twins));
+        plg::CodeForm::hexadecimal, {settings->scale}, status_coordinate_range};
+    plg::ObjectWriter object(
+        streams.out, style, settings->name,
+        input.header_counts(counts.vertices, counts.polygons, settings->double_sided));
 
     input.next({"line", 2});
     input.convert_vertex_lines(counts.vertices, object);
     input.convert_polygon_lines(counts.polygons, [&](std::string_view line, int number) {
-        convert_shd_polygon(input, line, number, settings.twins, object);
+        convert_shd_polygon(input, line, number, settings->double_sided, object);
     });
     plg::warn_of_collapsed_polygons(object.collapsed_polygons(), usage.tool, streams.err);
 }

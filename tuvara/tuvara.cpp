@@ -18,11 +18,6 @@ namespace {
 
 constexpr unsigned srf_surface_parameter = 0xA8;
 
-struct Settings {
-    float scale = 1;
-    std::string name = "surf";
-};
-
 // Both arguments go by position; there are no options.
 constexpr plg::FilterUsage usage{
     "tuvara", "an SRF surface", "tuvara [scale [name]] < in.srf > out.plg",
@@ -32,12 +27,6 @@ constexpr plg::FilterUsage usage{
     "A sides value of 2 in the file writes every polygon a second time, reversed.\n"
     "Messages go to standard error. See tuvara(1).\n",
     "Created by TUVARA"};
-
-Settings read_command_line(const plg::Arguments &args, plg::TextWriter &err) {
-    Settings settings;
-    plg::read_scale_and_name(args, 0, settings.scale, settings.name, usage.tool, err);
-    return settings;
-}
 
 // A line whose first character is '*' is a comment wherever it stands and
 // counts as no line; one with blanks before the '*' is data.
@@ -117,9 +106,9 @@ constexpr plg::ObjectStyle srf_object_style(float scale) {
 } // namespace
 
 void run_tuvara(const plg::Arguments &args, plg::Streams streams) {
-    if (!plg::start_filter(args, streams, usage))
+    const auto settings = plg::start_conversion(args, streams, usage, plg::Options::none, "surf");
+    if (!settings)
         return;
-    const Settings settings = read_command_line(args, streams.err);
     plg::FilterInput input(streams.in, read_srf_line, status_bad_input);
     input.next({"line", 1});
     input.next({"line", 2});
@@ -133,7 +122,7 @@ void run_tuvara(const plg::Arguments &args, plg::Streams streams) {
     input.require_not_negative(counts.vertices, "vertex count");
     input.require_not_negative(counts.polygons, "polygon count");
     const bool twins = twins_for_sides(input, counts.sides);
-    plg::ObjectWriter object(streams.out, srf_object_style(settings.scale), settings.name,
+    plg::ObjectWriter object(streams.out, srf_object_style(settings->scale), settings->name,
                              input.header_counts(counts.vertices, counts.polygons, twins));
 
     input.skip("skipped line", counts.skip);

@@ -17,12 +17,6 @@ namespace {
 
 constexpr std::size_t max_polygon_vertices = 100;
 
-struct Settings {
-    float scale = 1.0f;
-    bool double_sided = false;
-    std::string name = "byuinput";
-};
-
 struct ByuHeader {
     std::int64_t parts = 0;
     std::int64_t vertices = 0;
@@ -39,17 +33,6 @@ constexpr plg::FilterUsage usage{
     "  scale  multiplies every coordinate, which is then rounded down (default 1)\n"
     "  name   the name of the object (default byuinput)\n"
     "Messages go to standard error; \"Early EOF!\" goes to standard output. See wickam(1).\n"};
-
-Settings read_command_line(const plg::Arguments &args, plg::TextWriter &err) {
-    Settings settings;
-    const plg::LeadingOptions options = plg::read_leading_options(args);
-    settings.double_sided = options.double_sided;
-    for (std::string_view option : options.unknown)
-        err << "Ignoring unknown option '" << option << "'\n";
-    plg::read_scale_and_name(args, options.first_positional, settings.scale, settings.name,
-                             usage.tool, err);
-    return settings;
-}
 
 ByuHeader read_byu_header(ByuInput &in) {
     ByuHeader header;
@@ -69,7 +52,7 @@ void require_count_fits(std::int64_t count, const char *what) {
                                         '\n');
 }
 
-plg::ObjectCounts usable_counts(const ByuHeader &header, const Settings &settings) {
+plg::ObjectCounts usable_counts(const ByuHeader &header, const plg::ConversionSettings &settings) {
     require_count_fits(header.parts, "part");
     require_count_fits(header.vertices, "vertex");
     require_count_fits(header.polygons, "polygon");
@@ -148,7 +131,8 @@ void convert_polygons(ByuInput &in, const ByuHeader &header, bool double_sided,
     }
 }
 
-void convert_byu_object(const Settings &settings, ByuInput &in, plg::Streams streams) {
+void convert_byu_object(const plg::ConversionSettings &settings, ByuInput &in,
+                        plg::Streams streams) {
     const ByuHeader header = read_byu_header(in);
     const plg::ObjectCounts counts = usable_counts(header, settings);
     const plg::ObjectStyle style{plg::CodeForm::decimal, {settings.scale}, status_coordinate_range};
@@ -162,11 +146,11 @@ void convert_byu_object(const Settings &settings, ByuInput &in, plg::Streams str
 } // namespace
 
 void run_wickam(const plg::Arguments &args, plg::Streams streams) {
-    if (!plg::start_filter(args, streams, usage))
-        return;
-    const Settings settings = read_command_line(args, streams.err);
-    ByuInput in(streams.in);
-    convert_byu_object(settings, in, streams);
+    if (const auto settings = plg::start_conversion(args, streams, usage,
+                                                    plg::Options::others_reported, "byuinput")) {
+        ByuInput in(streams.in);
+        convert_byu_object(*settings, in, streams);
+    }
 }
 
 } // namespace wickam
