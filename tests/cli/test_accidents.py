@@ -142,15 +142,18 @@ class OutputsThatAreNotRegularFiles(unittest.TestCase):
 
     @unittest.skipUnless(os.geteuid() == 0, "only root can keep another user's file theirs")
     def test_replaced_file_keeps_its_mode_owner_and_group(self):
-        folder = scratch(self, {"c.geom": SMALL["marvolt"], "c.plg": OLD})
-        os.chown(folder / "c.plg", 65534, 65534)
-        os.chmod(folder / "c.plg", 0o640)
-        status, _, _ = run_in_folder(folder, "marvolt", ["c"])
-        self.assertEqual(status, 0)
-        after = os.stat(folder / "c.plg")
-        self.assertEqual((after.st_uid, after.st_gid, stat.S_IMODE(after.st_mode)),
-                         (65534, 65534, 0o640))
-        self.assertEqual((folder / "c.plg").read_bytes(), C_PLG)
+        # Owners and groups beyond 2^31 - 1 too: they are unsigned.
+        for owner, group in [(65534, 65534), (3_000_000_000, 3_000_000_001)]:
+            with self.subTest(owner=owner):
+                folder = scratch(self, {"c.geom": SMALL["marvolt"], "c.plg": OLD})
+                os.chown(folder / "c.plg", owner, group)
+                os.chmod(folder / "c.plg", 0o640)
+                status, _, _ = run_in_folder(folder, "marvolt", ["c"])
+                self.assertEqual(status, 0)
+                after = os.stat(folder / "c.plg")
+                self.assertEqual((after.st_uid, after.st_gid, stat.S_IMODE(after.st_mode)),
+                                 (owner, group, 0o640))
+                self.assertEqual((folder / "c.plg").read_bytes(), C_PLG)
 
     def test_long_base_names(self):
         # A name of 250 bytes makes a 255-byte geometry file name, the most a
