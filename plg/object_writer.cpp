@@ -1,5 +1,6 @@
 #include "plg/object_writer.hpp"
 
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -89,6 +90,7 @@ ObjectWriter::ObjectWriter(TextWriter &out, const ObjectStyle &style, std::strin
                            ObjectCounts counts)
     : out_(out), style_(style), name_(name), counts_(counts),
       collapsed_(style.counts_collapsed_polygons ? static_cast<int>(counts.vertices) : 0) {
+    assert(counts.fit());
     out_ << name_ << ' ' << static_cast<int>(counts_.vertices) << ' '
          << static_cast<int>(counts_.polygon_lines) << '\n';
 }

@@ -1,7 +1,8 @@
 // The one place where an object becomes PLG text: its header line, then every
 // vertex line and polygon line as a tool hands them over. Vertices are scaled,
-// rounded and checked here, and every line written counts for the warning
-// about polygons that the rounding collapsed.
+// rounded and checked here, and the lines written are counted: against the
+// header's counts, and for the converters' warning about polygons that the
+// rounding collapsed.
 #pragma once
 
 #include "plg/collapsed_polygons.hpp"
