@@ -68,7 +68,7 @@ void convert_shd_polygon(const plg::FilterInput &input, std::string_view line, i
 
 void run_brenlo(const plg::Arguments &args, plg::Streams streams) {
     const auto settings =
-        plg::start_conversion(args, streams, usage, plg::Options::others_ignored, "surf");
+        plg::start_conversion(args, streams, usage, plg::FilterOptions::others_ignored, "surf");
     if (!settings)
         return;
     plg::FilterInput input(streams.in, read_shd_line, status_bad_input);

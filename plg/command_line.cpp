@@ -68,7 +68,7 @@ template double number_argument<double>(std::string_view, double, const char *, 
                                         TextWriter &);
 
 std::optional<ConversionSettings> start_conversion(const Arguments &args, Streams streams,
-                                                   const FilterUsage &usage, Options options,
+                                                   const FilterUsage &usage, FilterOptions options,
                                                    const char *default_name) {
     if (!start_filter(args, streams, usage))
         return std::nullopt;
@@ -76,11 +76,12 @@ std::optional<ConversionSettings> start_conversion(const Arguments &args, Stream
     ConversionSettings settings;
     settings.name = default_name;
     std::size_t next = 0;
-    for (; options != Options::none && next < args.size() && args[next].starts_with('-'); ++next) {
+    for (; options != FilterOptions::none && next < args.size() && args[next].starts_with('-');
+         ++next) {
         const std::string &option = args[next];
         if (option.size() >= 2 && option[1] == 'd')
             settings.double_sided = true;
-        else if (options == Options::others_reported)
+        else if (options == FilterOptions::others_reported)
             err << "Ignoring unknown option '" << option << "'\n";
     }
     if (args.size() > next)

@@ -45,7 +45,7 @@ Real number_argument(std::string_view arg, Real if_none, const char *what, const
 // argument at the front of the list that begins with '-', up to the first that
 // does not. An option whose second character is 'd' ("-d", "-double") asks for
 // double-sided output; the others are ignored, silently or with a message.
-enum class Options { none, others_ignored, others_reported };
+enum class FilterOptions { none, others_ignored, others_reported };
 
 // The command line of a converting filter: its options, then the scale (a
 // decimal real; text that does not begin with a number gives 0) and the object
@@ -59,7 +59,7 @@ struct ConversionSettings {
 // The start of a converting filter: start_filter, then its command line.
 // Empty when the run is over (--help or --version was answered).
 std::optional<ConversionSettings> start_conversion(const Arguments &args, Streams streams,
-                                                   const FilterUsage &usage, Options options,
+                                                   const FilterUsage &usage, FilterOptions options,
                                                    const char *default_name);
 
 } // namespace plg

@@ -106,7 +106,8 @@ constexpr plg::ObjectStyle srf_object_style(float scale) {
 } // namespace
 
 void run_tuvara(const plg::Arguments &args, plg::Streams streams) {
-    const auto settings = plg::start_conversion(args, streams, usage, plg::Options::none, "surf");
+    const auto settings =
+        plg::start_conversion(args, streams, usage, plg::FilterOptions::none, "surf");
     if (!settings)
         return;
     plg::FilterInput input(streams.in, read_srf_line, status_bad_input);

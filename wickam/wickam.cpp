@@ -146,8 +146,8 @@ void convert_byu_object(const plg::ConversionSettings &settings, ByuInput &in,
 } // namespace
 
 void run_wickam(const plg::Arguments &args, plg::Streams streams) {
-    if (const auto settings = plg::start_conversion(args, streams, usage,
-                                                    plg::Options::others_reported, "byuinput")) {
+    if (const auto settings = plg::start_conversion(
+            args, streams, usage, plg::FilterOptions::others_reported, "byuinput")) {
         ByuInput in(streams.in);
         convert_byu_object(*settings, in, streams);
     }
