@@ -6,8 +6,9 @@
 
 namespace brenlo {
 
-// Exit statuses besides 0: those of both line filters (plg::bad_input_status,
-// plg::coordinate_range_status).
+// brenlo's own exit statuses; those that every tool shares are in plg/tool_main.hpp.
+constexpr int status_bad_input = 2;        // the input does not hold what its counts announce
+constexpr int status_coordinate_range = 3; // a scaled coordinate does not fit 32 bits
 
 // Usage: brenlo [-d] [scale [name]].
 void run_brenlo(const plg::Arguments &args, plg::Streams streams);

@@ -16,27 +16,23 @@ show() { printf '\n$ %s\n' "$*"; }
 # Runs a shell command line shown as it is typed, with the tools on PATH.
 run() { show "$1"; PATH="$bin:$PATH" sh -c "$1"; }
 
-if [ -f scene.asc ]; then
-  # material.def already knows every material of the scene, so nothing is asked.
-  run "kestrio scene"
-fi
-if [ -f lamp.asc ]; then
-  # The lamp's brass is new: the answers (metal, colour 4, offset 7) are piped.
-  run "printf 'm\\n4\\n7\\n' | kestrio lamp"
-fi
-if [ -f cube.geom ]; then
-  run "marvolt -s100 cube"
-fi
-if [ -f shape.srf ]; then
-  run "tuvara 10 shape < shape.srf > shape.plg"
-fi
-if [ -f box.shd ]; then
-  run "brenlo -d 2 box < box.shd > box.plg"
-fi
-if [ -f house.byu ]; then
-  run "wickam -d 10 house < house.byu > house.plg"
-  run "wickam 10 house < house.byu | jointex 0.5 > house-welded.plg"
-fi
+# Runs the command lines after FILE, each shown first, when the example FILE is there.
+when() {
+  file=$1
+  shift
+  [ -f "$file" ] || return 0
+  for line in "$@"; do run "$line"; done
+}
+
+# material.def already knows every material of the scene, so nothing is asked.
+when scene.asc "kestrio scene"
+# The lamp's brass is new: the answers (metal, colour 4, offset 7) are piped.
+when lamp.asc "printf 'm\\n4\\n7\\n' | kestrio lamp"
+when cube.geom "marvolt -s100 cube"
+when shape.srf "tuvara 10 shape < shape.srf > shape.plg"
+when box.shd "brenlo -d 2 box < box.shd > box.plg"
+when house.byu "wickam -d 10 house < house.byu > house.plg" \
+  "wickam 10 house < house.byu | jointex 0.5 > house-welded.plg"
 
 # A picture and a report of each result. plgview ends with 1 when it finds
 # problems (the unwelded house has vertices at the same place), which is

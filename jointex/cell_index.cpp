@@ -83,7 +83,7 @@ std::unique_ptr<CellIndex> CellIndex::create(const Point *kept, std::size_t capa
     index->cells_per_unit_ = std::isinf(cell_size) ? 0.0 : 1.0 / cell_size;
     const std::size_t slots = slots_for(vertices);
     index->mask_ = slots - 1;
-    const int number_bits = std::bit_width(static_cast<std::uint32_t>(vertices));
+    const auto number_bits = std::bit_width(static_cast<std::uint32_t>(vertices));
     index->number_mask_ = number_bits >= 32 ? ~0u : (1u << number_bits) - 1;
     // Zeroed memory is a table of free slots, which the system hands out
     // without writing it.

@@ -3,16 +3,15 @@
 #include "jointex/weld.hpp"
 
 #include "plg/command_line.hpp"
-#include "plg/coordinates.hpp"
 #include "plg/numbers.hpp"
+#include "plg/object_writer.hpp"
 #include "plg/plg_lines.hpp"
-#include "plg/plg_writer.hpp"
 
-#include <charconv>
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,39 +43,41 @@ float weld_threshold_of(const plg::Arguments &args, plg::TextWriter &err) {
 
 // jointex's messages stand on standard error without the tool's name.
 [[noreturn]] void fail(int status, const std::string &message) {
-    throw plg::RunFailure{status, message + '\n', plg::RunFailure::error};
+    plg::fail(status, message + '\n', plg::RunFailure::error);
 }
 
-[[noreturn]] void fail_early_end(const char *phase, const plg::UsefulLineReader &lines) {
-    fail(status_early_end, "Early end-of-file: " + std::string(phase) + " on line " +
-                               std::to_string(lines.line_number()));
-}
+// The welded object's integer coordinates are its kept ones rounded down.
+constexpr plg::ObjectStyle welded_style{.code_form = plg::CodeForm::hexadecimal,
+                                        .scaling = {},
+                                        .status_out_of_range = status_coordinate_out_of_range,
+                                        .stream = plg::RunFailure::named_error,
+                                        .message_lead = "",
+                                        .counts_collapsed_polygons = false};
 
 // The next useful line of a phase; its absence ends the run.
 std::string_view need_line(plg::UsefulLineReader &lines, const char *phase) {
     std::string_view line;
     if (!lines.next(line))
-        fail_early_end(phase, lines);
+        fail(status_early_end, "Early end-of-file: " + std::string(phase) + " on line " +
+                                   std::to_string(lines.line_number()));
     return line;
 }
 
 // The name is the first word; the counts follow as decimal numbers and keep
-// their low 16 bits. Empty when the line does not give all three.
+// their low 16 bits. Empty when the line does not give all three, or gives a
+// negative polygon count, which no header can announce.
 std::optional<Header> header_of(std::string_view line) {
     plg::LineCursor cursor(line);
-    plg::skip_space(cursor);
-    std::size_t length = 0;
-    while (cursor.peek(length) >= 0 && !plg::is_space(cursor.peek(length)))
-        ++length;
     Header header;
-    header.name = cursor.text(length);
-    cursor.advance(length);
-    const auto vertices = plg::read_decimal(cursor);
-    const auto polygons = vertices ? plg::read_decimal(cursor) : std::nullopt;
-    if (length == 0 || !polygons)
+    header.name = plg::read_word(cursor);
+    const auto vertices = plg::read_integer(cursor);
+    const auto polygons = vertices ? plg::read_integer(cursor) : std::nullopt;
+    if (header.name.empty() || !polygons)
         return std::nullopt;
     header.vertex_count = plg::low16(*vertices);
     header.polygon_count = plg::low16(*polygons);
+    if (header.polygon_count < 0)
+        return std::nullopt;
     return header;
 }
 
@@ -93,16 +94,12 @@ Header read_header(plg::UsefulLineReader &lines) {
 bool reads_as_header(std::string_view line) {
     plg::LineCursor name(line);
     const std::optional<Header> header = header_of(line);
-    if (!header || plg::read_auto_base(name))
+    if (!header || plg::read_integer<plg::auto_base_integer>(name))
         return false;
-    plg::LineCursor rest(line);
-    plg::skip_space(rest);
-    for (int field = 0; field < 3; ++field) {
-        while (rest.peek() >= 0 && !plg::is_space(rest.peek()))
-            rest.advance(1);
-        plg::skip_space(rest);
-    }
-    return rest.peek() < 0;
+    plg::LineCursor words(line);
+    for (int field = 0; field < 3; ++field)
+        plg::read_word(words);
+    return plg::read_word(words).empty();
 }
 
 // Only the first object of the input is welded. When another header line
@@ -125,32 +122,13 @@ void read_coordinates(std::string_view line, Point &current) {
     }
 }
 
-std::string shortest_text(double value) {
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return ec == std::errc() ? std::string(text, end) : std::string("?");
-}
-
 // Every kept vertex must make signed 32-bit integers before anything is
 // written, so that a failure leaves no output that looks complete.
-void require_kept_vertices_fit(const Point *kept, int unique_count) {
-    for (int k = 0; k < unique_count; ++k) {
-        for (float c : {kept[k].x, kept[k].y, kept[k].z}) {
-            try {
-                plg::floor_to_int32(c);
-            } catch (const plg::CoordinateRangeError &) {
-                fail(status_coordinate_out_of_range, "Coordinate " + shortest_text(c) +
-                                                         " of kept vertex " + std::to_string(k) +
-                                                         " does not fit a 32-bit integer");
-            }
-        }
-    }
-}
-
-void write_kept_vertices(plg::TextWriter &out, const Point *kept, int unique_count) {
+void require_kept_vertices_fit(const std::string &name, const Point *kept, int unique_count) {
     for (int k = 0; k < unique_count; ++k)
-        plg::write_vertex(out, plg::floor_to_int32(kept[k].x), plg::floor_to_int32(kept[k].y),
-                          plg::floor_to_int32(kept[k].z));
+        if (!plg::vertex_fits(welded_style.scaling, kept[k].x, kept[k].y, kept[k].z))
+            plg::fail_vertex_out_of_range(welded_style, name, k + 1, unique_count, kept[k].x,
+                                          kept[k].y, kept[k].z);
 }
 
 template <class T> std::unique_ptr<T[]> zero_filled(int count) {
@@ -159,8 +137,8 @@ template <class T> std::unique_ptr<T[]> zero_filled(int count) {
 
 class PolygonCopier {
   public:
-    PolygonCopier(const std::int16_t *index_map, int vertex_count, plg::TextWriter &out)
-        : index_map_(index_map), vertex_count_(vertex_count), out_(out) {}
+    PolygonCopier(const std::int16_t *index_map, int vertex_count, plg::ObjectWriter &object)
+        : index_map_(index_map), vertex_count_(vertex_count), object_(object) {}
 
     // Writes one polygon line with its indices mapped to kept vertices. The
     // line is written only once all its indices are known to be in range.
@@ -171,19 +149,19 @@ class PolygonCopier {
         indices_.clear();
         for (int k = 0; k < count; ++k) {
             const int index = plg::read_integer_field(cursor);
-            if (index < 0 || index >= vertex_count_)
+            if (!plg::names_a_vertex(index, vertex_count_))
                 fail(status_index_out_of_range, "Vertex index " + std::to_string(index) +
                                                     " out of range on line " +
                                                     std::to_string(line_number));
             indices_.push_back(index_map_[index]);
         }
-        plg::write_polygon(out_, plg::CodeForm::hexadecimal, code, count, indices_);
+        object_.polygon(code, count, indices_);
     }
 
   private:
     const std::int16_t *index_map_;
     int vertex_count_;
-    plg::TextWriter &out_;
+    plg::ObjectWriter &object_;
     std::vector<std::int16_t> indices_;
 };
 
@@ -218,20 +196,24 @@ void run_jointex(const plg::Arguments &args, plg::Streams streams) {
     const Header header = read_header(lines);
     const int n = header.vertex_count;
     const Tables tables = allocate_tables(n);
+    // Taken for a count above 0.
+    const std::span<std::int16_t> index_map(tables.index_map.get(), static_cast<std::size_t>(n));
 
-    VertexWelder welder(tables.kept.get(), static_cast<std::size_t>(n), threshold);
+    VertexWelder welder(tables.kept.get(), index_map.size(), threshold);
     Point current{0.0f, 0.0f, 0.0f};
-    for (int i = 0; i < n; ++i) {
+    for (std::int16_t &mapped : index_map) {
         read_coordinates(need_line(lines, "reading vertices"), current);
-        tables.index_map[i] = static_cast<std::int16_t>(welder.weld(current));
+        mapped = static_cast<std::int16_t>(welder.weld(current));
     }
 
     const int unique_count = welder.unique_count();
-    require_kept_vertices_fit(tables.kept.get(), unique_count);
-    plg::write_header(streams.out, header.name, unique_count, header.polygon_count);
-    write_kept_vertices(streams.out, tables.kept.get(), unique_count);
+    require_kept_vertices_fit(header.name, tables.kept.get(), unique_count);
+    plg::ObjectWriter object(streams.out, welded_style, header.name,
+                             plg::ObjectCounts{unique_count, header.polygon_count});
+    for (const Point &kept : std::span(tables.kept.get(), static_cast<std::size_t>(unique_count)))
+        object.vertex(kept.x, kept.y, kept.z);
 
-    PolygonCopier copier(tables.index_map.get(), n, streams.out);
+    PolygonCopier copier(index_map.data(), n, object);
     for (int p = 0; p < header.polygon_count; ++p) {
         const std::string_view line = need_line(lines, "reading polys");
         copier.copy(line, lines.line_number());

@@ -7,7 +7,7 @@
 
 namespace jointex {
 
-// Exit statuses besides 0 (and plg::output_failed_status).
+// jointex's own exit statuses; those that every tool shares are in plg/tool_main.hpp.
 constexpr int status_early_end = 1;
 constexpr int status_no_vertex_table = 2;
 constexpr int status_no_index_map = 3;

@@ -70,8 +70,7 @@ std::optional<unsigned char> StandardConsole::read_terminal_key() {
     out_.flush();
     unsigned char key = 0;
     ssize_t got = -1;
-    while (plg::wait_for_input(terminal_fd_) && (got = ::read(terminal_fd_, &key, 1)) < 0 &&
-           errno == EINTR) {
+    while ((got = ::read(terminal_fd_, &key, 1)) < 0 && errno == EINTR) {
     }
     // Ctrl-D arrives as a byte in raw mode; it still means the end of the input.
     constexpr unsigned char end_of_transmission = 0x04;
@@ -85,7 +84,7 @@ NumberAnswer StandardConsole::read_number() {
     plg::skip_space(in_);
     if (in_.at_end())
         return {NumberAnswer::end_of_input};
-    if (auto value = plg::read_decimal(in_)) {
+    if (auto value = plg::read_integer(in_)) {
         line_started_ = true;
         return {NumberAnswer::number, *value};
     }

@@ -5,7 +5,6 @@
 #include "plg/command_line.hpp"
 #include "plg/numbers.hpp"
 #include "plg/replacing_file.hpp"
-#include "plg/signal_cleanup.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -41,10 +40,6 @@ bool read_whole(plg::ByteSource &source, std::string &bytes) {
     return got == 0;
 }
 
-[[noreturn]] void fail(int status, std::string message) {
-    throw plg::RunFailure{status, std::move(message), plg::RunFailure::output};
-}
-
 void convert_scene(const std::string &base_name, float scale, plg::TextWriter &out,
                    MaterialDatabase &materials) {
     const std::string scene_name = base_name + ".asc";
@@ -69,7 +64,7 @@ void convert_scene(const std::string &base_name, float scale, plg::TextWriter &o
         memory = std::make_unique<plg::MemorySource>(held);
     }
     plg::ByteSource &source = memory ? static_cast<plg::ByteSource &>(*memory) : *scene;
-    std::vector<LineCounts> found;
+    std::vector<plg::ObjectCounts> found;
     {
         plg::TextReader first_look(source);
         found = count_mesh_lines(first_look);
@@ -78,32 +73,31 @@ void convert_scene(const std::string &base_name, float scale, plg::TextWriter &o
     }
     plg::TextReader scene_reader(source);
     convert_scene_lines(scene_reader, scene_name, found, plg_file->writer(), out, materials, scale);
-    plg::stop_if_signal_held();
     if (scene_reader.failed())
         fail(status_failed, "\nCould not read " + scene_name + '\n');
     if (!plg_file->commit(error))
         fail(status_failed, "\nCould not write " + plg_name + ": " + error + '\n');
 }
 
-// The materials answered in a run are kept however the run ends: when it
-// fails or is interrupted, they are saved before it ends, and a database
-// that cannot be written adds its message to the failure's.
+// The materials answered in a run are added to material.def as they are
+// answered. Those that could not be are tried again however the run ends, and
+// a database that still cannot be written adds its message to the failure's.
 void convert_keeping_answers(const std::string &base_name, float scale, plg::TextWriter &out,
                              MaterialDatabase &materials) {
     try {
         convert_scene(base_name, scale, out, materials);
     } catch (plg::RunFailure &failure) {
-        if (!materials.save_new_materials()) {
+        if (!materials.save_unsaved_materials()) {
             failure.message += save_failure_message;
             failure.stream = plg::RunFailure::output;
         }
         throw;
     } catch (...) {
-        materials.save_new_materials();
+        materials.save_unsaved_materials();
         throw;
     }
     // The PLG file stays even when the database cannot be saved: it is complete.
-    if (!materials.save_new_materials())
+    if (!materials.save_unsaved_materials())
         fail(status_failed, save_failure_message);
 }
 
@@ -128,8 +122,6 @@ void run_kestrio(const plg::Arguments &args, plg::Streams streams, Console &cons
     float scale = default_scale;
     if (args.size() == 2)
         scale = plg::number_argument(args[1], default_scale, "scale", tool.name, streams.err);
-    // A Ctrl-C is held until the answers given are saved.
-    const plg::SignalHold hold;
     MaterialDatabase materials(material_database_file, streams.out, console);
     try {
         convert_keeping_answers(base_name_of(args[0]), scale, streams.out, materials);

@@ -5,12 +5,20 @@
 #include "kestrio/console.hpp"
 #include "plg/tool_main.hpp"
 
+#include <string>
+#include <utility>
+
 namespace kestrio {
 
-// Exit statuses besides 0 (and plg::output_failed_status).
-constexpr int status_failed =
-    1; // material.def full or not written, no answer, bad scene or PLG file
+// kestrio's own exit statuses; those that every tool shares are in plg/tool_main.hpp.
+constexpr int status_failed = 1; // material.def full or not written, no answer, bad scene or PLG
 constexpr int status_open_failed = 255; // the scene or the PLG file could not be opened
+
+// kestrio's failures: the message on standard output, among the console's
+// other messages, as it stands.
+[[noreturn]] inline void fail(int status, std::string message) {
+    plg::fail(status, std::move(message), plg::RunFailure::output);
+}
 
 // The whole conversion. Files are read and written in the current directory;
 // messages and prompts go to streams.out; the answers come from `console`.

@@ -2,46 +2,12 @@
 
 #include "kestrio/kestrio.hpp"
 #include "kestrio/letter_case.hpp"
-#include "plg/numbers.hpp"
-#include "plg/plg_writer.hpp"
-#include "plg/run_failure.hpp"
-#include "plg/signal_cleanup.hpp"
-#include "plg/surface_code.hpp"
-
-#include <memory>
 
 namespace kestrio {
-
-namespace {
-
-[[noreturn]] void end_run(std::string message) {
-    throw plg::RunFailure{status_failed, std::move(message), plg::RunFailure::output};
-}
-
-} // namespace
 
 // Split so that "??!" is not read as a trigraph.
 const char *const save_failure_message = "KerWham! Could not save material database!!?"
                                          "?!!\n";
-
-// "\n\n  1 = Red" first, "\n 15 = Lt Gray\n" last: the numbers right-aligned
-// in three places.
-void print_colour_list(plg::TextWriter &out) {
-    out << '\n';
-    for (unsigned colour = 1; colour <= 15; ++colour)
-        out << (colour < 10 ? "\n  " : "\n ") << colour << " = " << plg::base_colour_name(colour);
-    out << '\n';
-}
-
-std::uint16_t compose_material_code(unsigned char key, std::int64_t first, std::int64_t second) {
-    if (key == 'F' || key == 'f')
-        return static_cast<std::uint16_t>(first);
-    plg::Shading shading = key == 'M' || key == 'm'   ? plg::Shading::metal
-                           : key == 'G' || key == 'g' ? plg::Shading::glass
-                                                      : plg::Shading::cosine;
-    return plg::compose_surface_code(shading, static_cast<unsigned>(first & 15),
-                                     static_cast<unsigned>(second & 0xFF));
-}
 
 void MaterialDatabase::load_material_database() {
     auto file = plg::FileSource::open(path_);
@@ -62,104 +28,45 @@ void MaterialDatabase::read_entries(plg::TextReader &in) {
                  << " is not a material name and a code; passed over";
         if (parsed.kind != MaterialLine::material)
             continue;
-        table_.push_back(Entry{std::string(parsed.name), parsed.code});
+        table_.push_back(Material{std::string(parsed.name), parsed.code});
         if (table_.size() >= capacity)
-            end_run("KerWham!\a Oh no!\a Please!\a Spare me this!\a Oh Oh!\a"
-                    "MATERIALS.DEF has more than " +
-                    std::to_string(capacity) + " materials!");
+            fail(status_failed, "KerWham!\a Oh no!\a Please!\a Spare me this!\a Oh Oh!\a"
+                                "MATERIALS.DEF has more than " +
+                                    std::to_string(capacity) + " materials!");
     }
-    loaded_ = table_.size();
 }
 
 std::uint16_t MaterialDatabase::material_surface_code(std::string_view name) {
     if (equal_ignoring_case(name, cache_name_))
         return cache_code_;
-    for (const Entry &entry : table_) {
-        if (equal_ignoring_case(name, entry.name)) {
+    for (const Material &material : table_) {
+        if (equal_ignoring_case(name, material.name)) {
             cache_name_.assign(name);
-            cache_code_ = entry.code;
-            return entry.code;
+            cache_code_ = material.code;
+            return material.code;
         }
     }
     cache_name_.assign(name);
-    std::uint16_t code = ask_surface_code(name);
-    cache_code_ = code;
-    table_.push_back(Entry{std::string(name), code});
-    out_ << "\nResulting cidx = ";
-    plg::write_code_decimal(out_, code);
-    out_ << " (";
-    plg::write_code_decimal(out_, code);
-    out_ << ")\n";
-    if (table_.size() >= capacity) {
-        std::string message = "KerWham!\a Oh no! Repent!\a The end is near!\a"
-                              "You have tried to make more than " +
-                              std::to_string(capacity) + " materials!";
-        // The answers given before this one are kept; this one is not.
-        table_.pop_back();
-        end_run(std::move(message));
-    }
-    return code;
+    cache_code_ = dialogue_.ask_surface_code(name);
+    // The answers given before this one are kept; this one is not.
+    if (table_.size() + 1 >= capacity)
+        fail(status_failed, "KerWham!\a Oh no! Repent!\a The end is near!\a"
+                            "You have tried to make more than " +
+                                std::to_string(capacity) + " materials!");
+    table_.push_back(Material{std::string(name), cache_code_});
+    unsaved_.push_back(table_.back());
+    save_unsaved_materials();
+    return cache_code_;
 }
 
-std::uint16_t MaterialDatabase::ask_surface_code(std::string_view name) {
-    out_ << "\nMaterial " << name << " Fixed/Cosine/Metal/Glass: ";
-    auto key = console_.read_key();
-    if (!key)
-        end_of_input_at_prompt(name);
-    const char *colour_prompt;
-    const char *parameter_prompt;
-    switch (*key) {
-    case 'F':
-    case 'f':
-        return compose_material_code(*key, ask_number("\nFixed color index ->", name), 0);
-    case 'M':
-    case 'm':
-        colour_prompt = "\nMetal base color: (1 - 15) ->";
-        parameter_prompt = "\nColor cycle offset (0 - 255) ->";
-        break;
-    case 'G':
-    case 'g':
-        colour_prompt = "\nGlass base color: (1 - 15) ->";
-        parameter_prompt = "\nColor cycle offset (0 - 255) ->";
-        break;
-    default:
-        colour_prompt = "\nCosine base color: (1 - 15) ->";
-        parameter_prompt = "\nBase color brightness (0 - 255) ->";
-        break;
-    }
-    print_colour_list(out_);
-    std::int64_t base_colour = ask_number(colour_prompt, name);
-    std::int64_t parameter = ask_number(parameter_prompt, name);
-    return compose_material_code(*key, base_colour, parameter);
-}
-
-std::int64_t MaterialDatabase::ask_number(const char *prompt, std::string_view name) {
-    for (;;) {
-        out_ << prompt;
-        NumberAnswer answer = console_.read_number();
-        if (answer.kind == NumberAnswer::number)
-            return answer.value;
-        if (answer.kind == NumberAnswer::end_of_input)
-            end_of_input_at_prompt(name);
-    }
-}
-
-// A signal (Ctrl-C) while the prompt waited ends the input too, and then the
-// run, without this message.
-void MaterialDatabase::end_of_input_at_prompt(std::string_view name) {
-    plg::stop_if_signal_held();
-    end_run("\nEnd of input: no surface given for material " + std::string(name) + '\n');
-}
-
-std::vector<Material> MaterialDatabase::new_materials() const {
-    return {table_.begin() + static_cast<std::ptrdiff_t>(loaded_), table_.end()};
-}
-
-bool MaterialDatabase::save_new_materials() {
-    if (table_.size() == loaded_)
+bool MaterialDatabase::save_unsaved_materials() {
+    if (unsaved_.empty())
         return true;
     std::string error;
-    return append_materials(path_, new_materials(), error);
+    if (!append_materials(path_, unsaved_, error))
+        return false;
+    unsaved_.clear();
+    return true;
 }
 
 } // namespace kestrio

@@ -2,8 +2,9 @@
 
 #include "kestrio/letter_case.hpp"
 #include "plg/numbers.hpp"
-#include "plg/plg_writer.hpp"
 #include "plg/replacing_file.hpp"
+#include "plg/signal_cleanup.hpp"
+#include "plg/surface_code.hpp"
 #include "plg/text_input.hpp"
 
 #include <cerrno>
@@ -86,7 +87,7 @@ std::string new_lines(const std::vector<Material> &materials, std::string_view t
             if (holds_name(names, material.name))
                 continue;
             lines << material.name << ' ';
-            plg::write_code_decimal(lines, material.code);
+            plg::write_surface_code(lines, plg::CodeForm::decimal, material.code);
             lines << '\n';
             names.push_back(material.name);
         }
@@ -116,12 +117,8 @@ MaterialLine parse_material_line(std::string_view line) {
     plg::skip_space(cursor);
     if (cursor.peek() < 0 || cursor.peek() == '#')
         return {MaterialLine::blank_or_comment, {}};
-    std::size_t length = 0;
-    while (cursor.peek(length) >= 0 && !plg::is_space(cursor.peek(length)))
-        ++length;
-    const std::string_view name = cursor.text(length);
-    cursor.advance(length);
-    const auto code = plg::read_decimal(cursor);
+    const std::string_view name = plg::read_word(cursor);
+    const auto code = plg::read_integer(cursor);
     if (!code || (cursor.peek() >= 0 && !plg::is_space(cursor.peek())))
         return {MaterialLine::unreadable, {}};
     return {MaterialLine::material, name, static_cast<std::uint16_t>(*code)};
@@ -129,6 +126,9 @@ MaterialLine parse_material_line(std::string_view line) {
 
 bool append_materials(const std::string &path, const std::vector<Material> &materials,
                       std::string &error) {
+    // An answer once given is kept: a signal that would end the run waits
+    // until the file holds it.
+    const plg::SignalsBlocked blocked;
     if (is_special_file(path))
         return write_file(path, new_lines(materials, {}), error);
     const int fd = open_locked(path, error);

@@ -20,7 +20,7 @@ float real_after(std::string_view line, std::string_view label) {
 
 std::int16_t integer_at(std::string_view text) {
     plg::LineCursor cursor(text);
-    return plg::low16(plg::read_decimal(cursor).value_or(0));
+    return plg::low16(plg::read_integer(cursor).value_or(0));
 }
 
 } // namespace

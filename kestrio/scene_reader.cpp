@@ -2,12 +2,8 @@
 
 #include "kestrio/kestrio.hpp"
 #include "kestrio/letter_case.hpp"
-#include "kestrio/mesh_object.hpp"
 #include "kestrio/scene_lines.hpp"
-#include "plg/coordinates.hpp"
-#include "plg/plg_writer.hpp"
-#include "plg/run_failure.hpp"
-#include "plg/signal_cleanup.hpp"
+#include "plg/object_writer.hpp"
 
 #include <memory>
 #include <optional>
@@ -25,7 +21,6 @@ class SceneLineReader {
     explicit SceneLineReader(plg::TextReader &in) : in_(in) {}
     // The line stays valid until the next one is read.
     bool read_scene_line(std::string_view &line) {
-        plg::stop_if_signal_held();
         while (in_.view_line(line)) {
             ++line_number_;
             if (!line.empty() && static_cast<unsigned char>(line[0]) > 0x20 &&
@@ -46,10 +41,6 @@ constexpr std::string_view passed_over_keywords[] = {
     "Camera (",      "Position:",     "Target:",     "Direct light", "Light color:",
     "Spotlight to:", "Falloff size:", "Bank angle:", "Near",         "Mapped"};
 
-[[noreturn]] void fail(std::string message) {
-    throw plg::RunFailure{status_failed, std::move(message), plg::RunFailure::output};
-}
-
 bool is_vertex_line(std::string_view line) {
     return line_starts_with(line, "Vertex") && !line_starts_with(line, "Vertex list");
 }
@@ -58,14 +49,23 @@ bool is_face_line(std::string_view line) {
     return line_starts_with(line, "Face ") && !line_starts_with(line, "Face list:");
 }
 
+// Scaled coordinates are truncated toward zero.
+plg::ObjectStyle mesh_style(float scale) {
+    return {plg::CodeForm::decimal,
+            {scale, 1, plg::Rounding::toward_zero},
+            status_failed,
+            plg::RunFailure::output,
+            "\n"};
+}
+
 class SceneConverter {
   public:
     SceneConverter(plg::TextReader &scene, const std::string &scene_name, plg::TextWriter &plg,
                    plg::TextWriter &messages, MaterialDatabase &materials, float scale)
         : reader_(scene), scene_name_(scene_name), plg_(plg), messages_(messages),
-          materials_(materials), scale_(scale) {}
+          materials_(materials), style_(mesh_style(scale)) {}
 
-    void convert(const std::vector<LineCounts> &found) {
+    void convert(const std::vector<plg::ObjectCounts> &found) {
         found_ = &found;
         for (;;) {
             if (pending_)
@@ -76,7 +76,8 @@ class SceneConverter {
         }
         finish_mesh();
         if (meshes_ == 0)
-            fail("\nNo triangle mesh (no \"Tri-mesh\" line) in " + scene_name_ + '\n');
+            fail(status_failed,
+                 "\nNo triangle mesh (no \"Tri-mesh\" line) in " + scene_name_ + '\n');
         if (meshes_ != found.size())
             changed_while_read();
     }
@@ -119,34 +120,37 @@ class SceneConverter {
         const MeshCounts announced = mesh_counts_of(line_);
         if (meshes_ == found_->size())
             changed_while_read();
-        const LineCounts found = (*found_)[meshes_++];
-        for (auto [lines, what] : {std::pair{found.vertices, "vertices"}, {found.faces, "faces"}})
+        const plg::ObjectCounts found = (*found_)[meshes_++];
+        for (auto [lines, what] :
+             {std::pair{found.vertices, "vertices"}, {found.polygon_lines, "faces"}})
             if (lines > plg::max_count)
-                fail("\nObject " + *object_name_ + " has more than " +
-                     std::to_string(plg::max_count) + " " + what +
-                     ", more than a PLG object can hold\n");
-        if (found != LineCounts{announced.vertices, announced.polygons})
+                fail(status_failed, "\nObject " + *object_name_ + " has more than " +
+                                        std::to_string(plg::max_count) + " " + what +
+                                        ", more than a PLG object can hold\n");
+        if (found != plg::ObjectCounts{announced.vertices, announced.polygons})
             messages_ << "\nWarning: object " << *object_name_ << " announces "
                       << announced.vertices << " vertices and " << announced.polygons
-                      << " faces, and holds " << found.vertices << " vertices and " << found.faces
-                      << " faces";
-        mesh_ = std::make_unique<MeshObject>(object_name_, found, plg_);
+                      << " faces, and holds " << found.vertices << " vertices and "
+                      << found.polygon_lines << " faces";
+        mesh_name_ = object_name_;
+        mesh_.emplace(plg_, style_, *mesh_name_, found);
     }
 
     // The faces that the scale collapsed are pointed out at the end of the mesh.
     void finish_mesh() {
         if (!mesh_)
             return;
-        if (mesh_->written() != mesh_->found())
+        if (!mesh_->complete())
             changed_while_read();
-        if (mesh_->shape().collapsed() > 0)
-            messages_ << "\nWarning: object " << mesh_->name() << ": " << mesh_->shape().message();
+        if (const plg::CollapsedPolygons &collapsed = mesh_->collapsed_polygons();
+            collapsed.count() > 0)
+            messages_ << "\nWarning: object " << mesh_->name() << ": " << collapsed.message();
         mesh_.reset();
     }
 
     // The second reading found other lines than the first.
     [[noreturn]] void changed_while_read() {
-        fail("\n" + scene_name_ + " changed while it was read\n");
+        fail(status_failed, "\n" + scene_name_ + " changed while it was read\n");
     }
 
     // A vertex or face line before any "Tri-mesh" line belongs to no mesh.
@@ -161,18 +165,10 @@ class SceneConverter {
     void vertex() {
         if (!in_a_mesh("vertex"))
             return;
-        if (mesh_->written().vertices == mesh_->found().vertices)
+        if (mesh_->written().vertices == mesh_->counts().vertices)
             changed_while_read();
         const SceneVertex v = vertex_of(line_);
-        try {
-            const std::int32_t x = plg::scale_toward_zero(v.x, scale_);
-            const std::int32_t y = plg::scale_toward_zero(v.y, scale_);
-            const std::int32_t z = plg::scale_toward_zero(v.z, scale_);
-            mesh_->add_vertex(x, z, y);
-        } catch (const plg::CoordinateRangeError &) {
-            fail("\nCoordinate out of range in line " + std::to_string(reader_.line_number()) +
-                 " of " + scene_name_ + '\n');
-        }
+        mesh_->vertex(v.x, v.z, v.y);
     }
 
     void face() {
@@ -180,7 +176,7 @@ class SceneConverter {
             read_lines_of_face();
             return;
         }
-        if (mesh_->written().faces == mesh_->found().faces)
+        if (mesh_->written().polygon_lines == mesh_->counts().polygon_lines)
             changed_while_read();
         const long line_number = reader_.line_number();
         const SceneFace f = face_of(line_);
@@ -191,15 +187,18 @@ class SceneConverter {
         const std::optional<std::string> material_line = read_lines_of_face();
         if (!material)
             material = material_line;
-        const LineCounts written = mesh_->written();
+        const plg::ObjectCounts written = mesh_->written();
         for (std::int16_t index : {f.a, f.b, f.c})
             if (!plg::names_a_vertex(index, written.vertices))
-                fail("\nFace " + std::to_string(written.faces) + " of object " + mesh_->name() +
-                     " refers to vertex " + std::to_string(index) + ", which is not one of its " +
-                     std::to_string(written.vertices) + " vertices, in line " +
-                     std::to_string(line_number) + " of " + scene_name_ + '\n');
+                fail(status_failed, "\nFace " + std::to_string(written.polygon_lines) +
+                                        " of object " + std::string(mesh_->name()) +
+                                        " refers to vertex " + std::to_string(index) +
+                                        ", which is not one of its " +
+                                        std::to_string(written.vertices) + " vertices, in line " +
+                                        std::to_string(line_number) + " of " + scene_name_ + '\n');
         make_material_name(material.value_or(""), material_);
-        mesh_->add_face(materials_.material_surface_code(material_), f.a, f.b, f.c);
+        const std::int16_t indices[] = {f.a, f.b, f.c};
+        mesh_->polygon(materials_.material_surface_code(material_), indices);
     }
 
     // The lines that belong to the face line before it: its "Material:" line
@@ -233,22 +232,25 @@ class SceneConverter {
     plg::TextWriter &plg_;
     plg::TextWriter &messages_;
     MaterialDatabase &materials_;
-    float scale_;
+    const plg::ObjectStyle style_;
     std::string_view line_;
-    // Shared with the mesh being written, which names itself by it.
+    // The name is shared with the mesh being written, not copied: an object's
+    // name may be as long as a line, and a "Named object:" line within a mesh
+    // names the next one.
     std::shared_ptr<const std::string> object_name_ = std::make_shared<const std::string>();
+    std::shared_ptr<const std::string> mesh_name_;
     std::string material_;
-    const std::vector<LineCounts> *found_ = nullptr;
+    const std::vector<plg::ObjectCounts> *found_ = nullptr;
     std::size_t meshes_ = 0;
-    std::unique_ptr<MeshObject> mesh_;
+    std::optional<plg::ObjectWriter> mesh_;
     bool pending_ = false;
 };
 
 } // namespace
 
-std::vector<LineCounts> count_mesh_lines(plg::TextReader &scene) {
+std::vector<plg::ObjectCounts> count_mesh_lines(plg::TextReader &scene) {
     SceneLineReader reader(scene);
-    std::vector<LineCounts> meshes;
+    std::vector<plg::ObjectCounts> meshes;
     std::string_view line;
     // The lines that belong to a face (Material, Smoothing) are none of
     // these, so counting the keywords counts what the conversion writes.
@@ -258,13 +260,13 @@ std::vector<LineCounts> count_mesh_lines(plg::TextReader &scene) {
         else if (!meshes.empty() && is_vertex_line(line))
             ++meshes.back().vertices;
         else if (!meshes.empty() && is_face_line(line))
-            ++meshes.back().faces;
+            ++meshes.back().polygon_lines;
     }
     return meshes;
 }
 
 void convert_scene_lines(plg::TextReader &scene, const std::string &scene_name,
-                         const std::vector<LineCounts> &found, plg::TextWriter &plg,
+                         const std::vector<plg::ObjectCounts> &found, plg::TextWriter &plg,
                          plg::TextWriter &messages, MaterialDatabase &materials, float scale) {
     SceneConverter(scene, scene_name, plg, messages, materials, scale).convert(found);
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "kestrio/material_database.hpp"
-#include "kestrio/mesh_object.hpp"
+#include "plg/object_writer.hpp"
 #include "plg/text_input.hpp"
 #include "plg/text_output.hpp"
 
@@ -16,14 +16,14 @@ namespace kestrio {
 
 // A first look at the scene: the vertex and face lines of each mesh, in the
 // order of the scene, so that each PLG header can give the counts of the
-// lines that follow it.
-std::vector<LineCounts> count_mesh_lines(plg::TextReader &scene);
+// lines that follow it (whatever its "Tri-mesh" line announces).
+std::vector<plg::ObjectCounts> count_mesh_lines(plg::TextReader &scene);
 
 // Converts the scene's lines into PLG text, asking `materials` for each
 // face's surface code; `found` is what the first look counted. Messages go to
 // `messages`.
 void convert_scene_lines(plg::TextReader &scene, const std::string &scene_name,
-                         const std::vector<LineCounts> &found, plg::TextWriter &plg,
+                         const std::vector<plg::ObjectCounts> &found, plg::TextWriter &plg,
                          plg::TextWriter &messages, MaterialDatabase &materials, float scale);
 
 } // namespace kestrio

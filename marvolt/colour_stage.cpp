@@ -20,7 +20,7 @@ namespace {
 
 // Counts and indices are 16-bit values: a number read keeps its low 16 bits.
 std::optional<std::int16_t> read_int16(plg::TextReader &in) {
-    auto value = plg::read_decimal(in);
+    auto value = plg::read_integer(in);
     if (!value)
         return std::nullopt;
     return plg::low16(*value);

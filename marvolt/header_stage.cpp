@@ -3,6 +3,8 @@
 // "geometry" line of another format or type, which stop the object.
 #include "marvolt/off_object.hpp"
 
+#include "marvolt/marvolt.hpp"
+
 #include "plg/letter_case.hpp"
 #include "plg/numbers.hpp"
 
@@ -31,17 +33,12 @@ bool same_word(std::string_view a, std::string_view b) { return plg::equal_ignor
 
 // Splits like "%s %s %s %s": at most four words, the rest ignored.
 void split_words(HeaderLine &line) {
-    std::string_view text = line.text;
-    std::size_t at = 0;
+    plg::LineCursor cursor(line.text);
     while (line.word_count < words_taken) {
-        while (at < text.size() && plg::is_space(static_cast<unsigned char>(text[at])))
-            ++at;
-        if (at == text.size())
+        const std::string_view word = plg::read_word(cursor);
+        if (word.empty())
             break;
-        std::size_t start = at;
-        while (at < text.size() && !plg::is_space(static_cast<unsigned char>(text[at])))
-            ++at;
-        line.words[line.word_count++] = text.substr(start, at - start);
+        line.words[line.word_count++] = word;
     }
 }
 
@@ -91,8 +88,7 @@ class HeaderReader {
 
     void check_type(const HeaderLine &line) {
         if (!same_word(line.words[1], "polygon"))
-            fail_object(result::not_written,
-                        "skipping '" + input_name_ + "': not type 'polygon'\n");
+            fail("skipping '" + input_name_ + "': not type 'polygon'\n");
     }
 
     void set_vertex_order(const HeaderLine &line) {
@@ -135,9 +131,9 @@ class HeaderReader {
         if (!has_four_words(line))
             return;
         if (!same_word(line.words[2], "fff"))
-            skip_object(result::bad_geometry_format, "Geometry format not 'fff'", line);
+            skip_object("Geometry format not 'fff'", line);
         if (!same_word(line.words[1], "indexed_poly"))
-            skip_object(result::bad_geometry_type, "Geometry type not 'indexed_poly'", line);
+            skip_object("Geometry type not 'indexed_poly'", line);
         settings_.geometry_file = std::string(line.words[3]);
     }
 
@@ -148,8 +144,8 @@ class HeaderReader {
         return false;
     }
 
-    [[noreturn]] void skip_object(int code, std::string_view what, const HeaderLine &line) {
-        fail_object(code, placed(what, line) + "Skipping file '" + input_name_ + "'\n");
+    [[noreturn]] void skip_object(std::string_view what, const HeaderLine &line) {
+        fail(placed(what, line) + "Skipping file '" + input_name_ + "'\n");
     }
 
     void report(std::string_view what, const HeaderLine &line) { messages_ << placed(what, line); }

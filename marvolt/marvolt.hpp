@@ -4,11 +4,20 @@
 
 #include "plg/tool_main.hpp"
 
+#include <string>
+#include <utility>
+
 namespace marvolt {
 
-// Exit status besides 0 (and plg::output_failed_status): no arguments (the
-// usage text), or at least one object failed.
+// marvolt's own exit status (those that every tool shares are in plg/tool_main.hpp): no
+// arguments (the usage text), or at least one object failed.
 constexpr int status_failed = 1;
+
+// Ends the conversion of an object: the message on standard output, as it
+// stands, and the next object is converted.
+[[noreturn]] inline void fail(std::string message) {
+    plg::fail(status_failed, std::move(message), plg::RunFailure::output);
+}
 
 // Usage: marvolt [-sscale] infile [infile ...].
 void run_marvolt(const plg::Arguments &args, plg::Streams streams);

@@ -4,6 +4,8 @@
 // partial file nor spoils an earlier one of the same name.
 #include "marvolt/off_object.hpp"
 
+#include "marvolt/marvolt.hpp"
+
 #include "plg/replacing_file.hpp"
 
 #include <memory>
@@ -18,10 +20,6 @@ const char *order_name(VertexOrder order) {
 
 } // namespace
 
-void fail_object(int result_code, std::string message) {
-    throw plg::RunFailure{result_code, std::move(message), plg::RunFailure::output};
-}
-
 void convert_off_object(const std::string &input_name, double scale, plg::TextWriter &messages) {
     ObjectSettings settings;
     settings.name = input_name;
@@ -31,16 +29,14 @@ void convert_off_object(const std::string &input_name, double scale, plg::TextWr
     std::string error;
     std::unique_ptr<plg::ReplacingFile> output = plg::ReplacingFile::create(output_name, error);
     if (!output)
-        fail_object(result::not_written,
-                    "Could not create PLG output file '" + output_name + "'\n");
+        fail("Could not create PLG output file '" + output_name + "'\n");
     read_header_stage(input_name, settings, messages);
     messages << "Vertex order = " << order_name(settings.vertex_order) << "\n";
 
     const ColourMap colours = read_polygon_colors(settings, input_name, messages);
     convert_geometry(settings, input_name, scale, colours, output->writer(), messages);
     if (!output->commit(error))
-        fail_object(result::not_written,
-                    "Could not write PLG output file '" + output_name + "': " + error + "\n");
+        fail("Could not write PLG output file '" + output_name + "': " + error + "\n");
     messages << "All done '" << input_name << "'\n";
 }
 

@@ -2,7 +2,6 @@
 // stages that run in turn (header, colours, geometry).
 #pragma once
 
-#include "plg/run_failure.hpp"
 #include "plg/text_input.hpp"
 #include "plg/text_output.hpp"
 
@@ -29,28 +28,9 @@ struct ObjectSettings {
     std::optional<std::string> geometry_file;
 };
 
-// Result codes of one object's conversion. A conversion that fails throws
-// plg::RunFailure with its result code as the status and its message for
-// standard output.
-namespace result {
-constexpr int done = 0;
-constexpr int not_written = -1; // output not created or written, or type not polygon
-constexpr int bad_geometry_format = -2;
-constexpr int bad_geometry_type = -3;
-constexpr int no_geometry_file = -4;
-constexpr int no_counts = -5;
-constexpr int bad_geometry_data = -6;
-constexpr int coordinate_out_of_range = -7;
-constexpr int too_many_vertices = -8;
-constexpr int index_out_of_range = -9; // a polygon names a vertex the object does not have
-} // namespace result
-
 // The surface code of each polygon, in the order of the geometry file. Empty
 // means no colour map: every polygon gets code 1.
 using ColourMap = std::vector<std::int16_t>;
-
-// Stops the object's conversion with a result code and its message.
-[[noreturn]] void fail_object(int result_code, std::string message);
 
 // Converts the object `input_name` into `input_name`.plg; messages go to
 // `messages`.

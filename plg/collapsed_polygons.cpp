@@ -42,7 +42,7 @@ std::string CollapsedPolygons::message() const {
 }
 
 void warn_of_collapsed_polygons(const CollapsedPolygons &shape, const char *tool, TextWriter &err) {
-    if (shape.collapsed() > 0)
+    if (shape.count() > 0)
         err << tool << ": warning: " << shape.message() << '\n';
 }
 

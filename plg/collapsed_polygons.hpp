@@ -31,8 +31,8 @@ class CollapsedPolygons {
     // A polygon by its 0-based indices into the vertices added so far.
     void add_polygon(std::span<const std::int16_t> indices);
 
-    int collapsed() const { return collapsed_; }
-    int polygons() const { return polygons_; }
+    // The polygons collapsed so far.
+    int count() const { return collapsed_; }
     // "C of P polygons collapse to ...", for the warning of a tool.
     std::string message() const;
 

@@ -67,26 +67,28 @@ template float number_argument<float>(std::string_view, float, const char *, con
 template double number_argument<double>(std::string_view, double, const char *, const char *,
                                         TextWriter &);
 
-LeadingOptions read_leading_options(const Arguments &args) {
-    LeadingOptions options;
-    for (; options.first_positional < args.size(); ++options.first_positional) {
-        const std::string &arg = args[options.first_positional];
-        if (!arg.starts_with('-'))
-            break;
-        if (arg.size() >= 2 && arg[1] == 'd')
-            options.double_sided = true;
-        else
-            options.unknown.push_back(arg);
+std::optional<ConversionSettings> start_conversion(const Arguments &args, Streams streams,
+                                                   const FilterUsage &usage, FilterOptions options,
+                                                   const char *default_name) {
+    if (!start_filter(args, streams, usage))
+        return std::nullopt;
+    TextWriter &err = streams.err;
+    ConversionSettings settings;
+    settings.name = default_name;
+    std::size_t next = 0;
+    for (; options != FilterOptions::none && next < args.size() && args[next].starts_with('-');
+         ++next) {
+        const std::string &option = args[next];
+        if (option.size() >= 2 && option[1] == 'd')
+            settings.double_sided = true;
+        else if (options == FilterOptions::others_reported)
+            err << "Ignoring unknown option '" << option << "'\n";
     }
-    return options;
-}
-
-void read_scale_and_name(const Arguments &args, std::size_t first, float &scale, std::string &name,
-                         const char *tool, TextWriter &err) {
-    if (args.size() > first)
-        scale = number_argument(args[first], 0.0f, "scale", tool, err);
-    if (args.size() > first + 1)
-        name = args[first + 1];
+    if (args.size() > next)
+        settings.scale = number_argument(args[next], 0.0f, "scale", usage.tool, err);
+    if (args.size() > next + 1)
+        settings.name = args[next + 1];
+    return settings;
 }
 
 } // namespace plg

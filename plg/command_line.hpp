@@ -3,11 +3,9 @@
 
 #include "plg/tool_main.hpp"
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace plg {
 
@@ -43,21 +41,25 @@ template <class Real>
 Real number_argument(std::string_view arg, Real if_none, const char *what, const char *tool,
                      TextWriter &err);
 
-// The options of brenlo and wickam: every argument at the front of the list
-// that begins with '-', up to the first that does not. An option whose second
-// character is 'd' ("-d", "-double") asks for double-sided output; the others
-// are collected in `unknown`, for the tool to report or not.
-struct LeadingOptions {
-    bool double_sided = false;
-    std::size_t first_positional = 0;
-    std::vector<std::string_view> unknown;
-};
-LeadingOptions read_leading_options(const Arguments &args);
+// The options of a converting filter (tuvara, brenlo, wickam): none, or every
+// argument at the front of the list that begins with '-', up to the first that
+// does not. An option whose second character is 'd' ("-d", "-double") asks for
+// double-sided output; the others are ignored, silently or with a message.
+enum class FilterOptions { none, others_ignored, others_reported };
 
-// The positional arguments of the filters tuvara, brenlo and wickam, from
-// `first` on: the scale (a decimal real; text that does not begin with a
-// number gives 0) and the object name. Each keeps its default when not given.
-void read_scale_and_name(const Arguments &args, std::size_t first, float &scale, std::string &name,
-                         const char *tool, TextWriter &err);
+// The command line of a converting filter: its options, then the scale (a
+// decimal real; text that does not begin with a number gives 0) and the object
+// name. The scale is 1 and the name `default_name` when not given.
+struct ConversionSettings {
+    bool double_sided = false;
+    float scale = 1;
+    std::string name;
+};
+
+// The start of a converting filter: start_filter, then its command line.
+// Empty when the run is over (--help or --version was answered).
+std::optional<ConversionSettings> start_conversion(const Arguments &args, Streams streams,
+                                                   const FilterUsage &usage, FilterOptions options,
+                                                   const char *default_name);
 
 } // namespace plg

@@ -1,15 +1,10 @@
 #include "plg/line_filter.hpp"
 
-#include "plg/coordinates.hpp"
 #include "plg/run_failure.hpp"
-
-#include <optional>
 
 namespace plg {
 
-void fail_on_input(const std::string &message, int status) {
-    throw RunFailure{status, message + '\n'};
-}
+namespace {
 
 std::string describe(const LineItem &item) {
     std::string text = item.kind;
@@ -20,91 +15,65 @@ std::string describe(const LineItem &item) {
     return text;
 }
 
-std::string_view FilterLines::next(const LineItem &item) {
+} // namespace
+
+void FilterInput::fail(const std::string &message) const {
+    plg::fail(status_bad_input_, message + '\n');
+}
+
+std::string_view FilterInput::next(const LineItem &item) {
     std::string_view line;
     if (!read_(in_, line))
-        fail_on_input("the input ends before " + describe(item));
+        fail("the input ends before " + describe(item));
     return line;
 }
 
-void skip_lines(FilterLines &lines, const char *kind, int count) {
+void FilterInput::skip(const char *kind, int count) {
     for (int i = 1; i <= count; ++i)
-        lines.next({kind, i, count});
+        next({kind, i, count});
 }
 
-namespace {
+void FilterInput::require_not_negative(int value, const char *what) const {
+    if (value < 0)
+        fail("the count line gives a negative " + std::string(what) + " (" + std::to_string(value) +
+             ")");
+}
 
-void convert_vertex_line(std::string_view line, int number, float scale, TextWriter &out,
-                         CollapsedPolygons &shape) {
-    LineCursor fields(line);
-    std::optional<float> x = read_real<float>(fields);
-    std::optional<float> y = x ? read_real<float>(fields) : std::nullopt;
-    std::optional<float> z = y ? read_real<float>(fields) : std::nullopt;
-    if (!z)
-        fail_on_input("vertex " + std::to_string(number) + " has fewer than three coordinates");
-    try {
-        const std::int32_t ix = scale_down(*x, scale);
-        const std::int32_t iy = scale_down(*y, scale);
-        const std::int32_t iz = scale_down(*z, scale);
-        write_vertex(out, ix, iy, iz);
-        shape.add_vertex(ix, iy, iz);
-    } catch (const CoordinateRangeError &) {
-        fail_on_input("vertex " + std::to_string(number) +
-                          " does not fit 32-bit integer coordinates once scaled",
-                      coordinate_range_status);
+ObjectCounts FilterInput::header_counts(int vertices, int polygons, bool twins) const {
+    const ObjectCounts counts = ObjectCounts::of(vertices, polygons, twins);
+    if (!counts.fit())
+        fail(std::to_string(polygons) +
+             " polygons written twice do not fit the 16-bit polygon count of the header");
+    return counts;
+}
+
+void FilterInput::convert_vertex_lines(int count, ObjectWriter &object) {
+    for (int i = 1; i <= count; ++i) {
+        LineCursor fields(next({"vertex", i, count}));
+        std::optional<float> x = read_real<float>(fields);
+        std::optional<float> y = x ? read_real<float>(fields) : std::nullopt;
+        std::optional<float> z = y ? read_real<float>(fields) : std::nullopt;
+        if (!z)
+            fail("vertex " + std::to_string(i) + " has fewer than three coordinates");
+        object.vertex(*x, *y, *z);
     }
 }
 
-} // namespace
-
-void convert_vertex_lines(FilterLines &lines, int count, float scale, TextWriter &out,
-                          CollapsedPolygons &shape) {
-    for (int i = 1; i <= count; ++i)
-        convert_vertex_line(lines.next({"vertex", i, count}), i, scale, out, shape);
-}
-
-void require_not_negative(int value, const char *what) {
-    if (value < 0)
-        fail_on_input("the count line gives a negative " + std::string(what) + " (" +
-                      std::to_string(value) + ")");
-}
-
-int header_polygon_count(int polygons, bool twins) {
-    if (!twins)
-        return polygons;
-    if (polygons > max_double_sided_polygons)
-        fail_on_input(std::to_string(polygons) +
-                      " polygons written twice do not fit the 16-bit polygon count of the header");
-    return polygons * 2;
-}
-
-int read_polygon_vertex_count(LineCursor &fields, int polygon) {
+int FilterInput::read_polygon_vertex_count(LineCursor &fields, int polygon) const {
     const int count = read_integer_field(fields);
     if (count < 0)
-        fail_on_input("polygon " + std::to_string(polygon) +
-                      " announces a negative vertex count (" + std::to_string(count) + ")");
+        fail("polygon " + std::to_string(polygon) + " announces a negative vertex count (" +
+             std::to_string(count) + ")");
     return count;
 }
 
-void fail_on_missing_index(int polygon) {
-    fail_on_input("polygon " + std::to_string(polygon) +
-                  " lists fewer vertices than its vertex count");
+void FilterInput::fail_on_missing_index(int polygon) const {
+    fail("polygon " + std::to_string(polygon) + " lists fewer vertices than its vertex count");
 }
 
-void fail_on_index(int polygon, std::int16_t field, int vertices) {
-    fail_on_input("polygon " + std::to_string(polygon) + " refers to vertex " +
-                  std::to_string(field) + ", which is not one of the " + std::to_string(vertices) +
-                  " vertices");
-}
-
-void write_polygon_lines(PolygonOutput &output, std::uint16_t code,
-                         std::span<const std::int16_t> indices) {
-    write_polygon(output.out, CodeForm::hexadecimal, code, indices);
-    output.shape.add_polygon(indices);
-    if (output.twins) {
-        write_polygon(output.out, CodeForm::hexadecimal, code, indices, IndexOrder::reversed);
-        output.shape.add_polygon(indices);
-    }
+void FilterInput::fail_on_index(int polygon, std::int16_t field, int vertices) const {
+    fail("polygon " + std::to_string(polygon) + " refers to vertex " + std::to_string(field) +
+         ", which is not one of the " + std::to_string(vertices) + " vertices");
 }
 
 } // namespace plg

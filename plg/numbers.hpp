@@ -1,12 +1,10 @@
 // The number readers shared by the tools. Each one skips white space, reads the
 // longest text that forms its kind of number and stops at the first character
-// that cannot continue it. Nothing here depends on the locale.
-//
-// A reader works on a cursor: anything with `int peek(size_t ahead)` (a
-// character or -1 at the end), `void advance(size_t n)` and
-// `std::string_view text(size_t n)` for characters already peeked. Both
-// `LineCursor` below and `TextReader` are cursors.
+// that cannot continue it. Nothing here depends on the locale. They read from
+// a cursor (plg/text_cursor.hpp).
 #pragma once
+
+#include "plg/text_cursor.hpp"
 
 #include <charconv>
 #include <cstddef>
@@ -27,31 +25,6 @@
 #endif
 
 namespace plg {
-
-// A cursor over one line (or any text held in memory).
-class LineCursor {
-  public:
-    explicit LineCursor(std::string_view text) : text_(text) {}
-    int peek(std::size_t ahead = 0) const {
-        std::size_t at = pos_ + ahead;
-        return at < text_.size() ? static_cast<unsigned char>(text_[at]) : -1;
-    }
-    void advance(std::size_t n) { pos_ += n; }
-    std::string_view text(std::size_t n) const { return text_.substr(pos_, n); }
-    std::size_t position() const { return pos_; }
-
-  private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
-};
-
-inline bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
-
-template <class Cursor> void skip_space(Cursor &in) {
-    while (is_space(in.peek()))
-        in.advance(1);
-}
 
 namespace detail {
 
@@ -168,26 +141,6 @@ PLG_INLINE_NUMBER_READER std::optional<Real> read_real(Cursor &in) {
     return value;
 }
 
-// A decimal integer with an optional sign, as "%d" reads one. The value wraps
-// modulo 2^64, so its low bits are always those of the number written. Empty,
-// and the cursor back where it was, when no number stands there.
-template <class Cursor>
-PLG_INLINE_NUMBER_READER std::optional<std::int64_t> read_decimal(Cursor &in) {
-    std::size_t n = 0;
-    while (is_space(in.peek(n)))
-        ++n;
-    bool negative = in.peek(n) == '-';
-    if (negative || in.peek(n) == '+')
-        ++n;
-    if (!is_digit(in.peek(n)))
-        return std::nullopt;
-    std::uint64_t value = 0;
-    while (is_digit(in.peek(n)))
-        value = value * 10 + static_cast<unsigned>(in.peek(n++) - '0');
-    in.advance(n);
-    return static_cast<std::int64_t>(negative ? 0 - value : value);
-}
-
 namespace detail {
 
 // The value of a hexadecimal digit, or -1.
@@ -202,40 +155,62 @@ inline bool is_octal_digit(int c) { return c >= '0' && c <= '7'; }
 
 } // namespace detail
 
-// An integer field with automatic base, as strtol with base 0 reads one:
-// white space, an optional sign (when allowed), then "0x"/"0X" hexadecimal, a
-// leading "0" octal, else decimal; the field ends at the first character that
-// is not a digit of its base ("08" reads 0, then 8). The value wraps modulo
-// 2^64. Empty, and the cursor back where it was, when no number stands there.
-template <class Cursor>
-PLG_INLINE_NUMBER_READER std::optional<std::uint64_t> read_auto_base(Cursor &in,
-                                                                     bool allow_sign = true) {
+// How an integer is written, and how strictly it is read.
+struct IntegerFormat {
+    // "0x" or "0X" hexadecimal, a leading "0" octal, else decimal, as strtol
+    // with base 0 reads; otherwise decimal only.
+    bool automatic_base = false;
+    // Lenient, as "%d" and strtol read: the number ends at the first character
+    // that cannot continue it ("08" reads 0, then 8), and its value wraps
+    // modulo 2^64, so its low bits are always those of the number written.
+    // Strict: the number must take the rest of the text, and a magnitude from
+    // 2^40 up reads as 2^40, larger than any field of PLG, instead of wrapping.
+    bool strict = false;
+};
+inline constexpr IntegerFormat decimal_integer{};
+inline constexpr IntegerFormat auto_base_integer{true};
+inline constexpr IntegerFormat strict_decimal_integer{false, true};
+inline constexpr IntegerFormat strict_auto_base_integer{true, true};
+
+// An integer at the cursor: white space, an optional sign, then the digits of
+// the format. Empty, and the cursor back where it was, when no number stands
+// there (or, strict, when more than the number does).
+template <IntegerFormat format = decimal_integer, class Cursor>
+PLG_INLINE_NUMBER_READER std::optional<std::int64_t> read_integer(Cursor &in) {
+    constexpr std::uint64_t saturation = std::uint64_t{1} << 40;
     std::size_t n = 0;
     int c;
     while (is_space(c = in.peek(n)))
         ++n;
-    bool negative = false;
-    if (allow_sign && (c == '+' || c == '-')) {
-        negative = c == '-';
+    const bool negative = c == '-';
+    if (negative || c == '+')
         c = in.peek(++n);
-    }
     std::uint64_t value = 0;
-    if (c >= '1' && c <= '9') { // decimal, the common case
+    auto add = [&value](unsigned base, int digit) {
+        value = value * base + static_cast<unsigned>(digit);
+        if constexpr (format.strict)
+            if (value > saturation)
+                value = saturation;
+    };
+    if (is_digit(c) && (c != '0' || !format.automatic_base)) { // decimal, the common case
         for (; is_digit(c); c = in.peek(++n))
-            value = value * 10 + static_cast<unsigned>(c - '0');
+            add(10, c - '0');
     } else if (c != '0') {
         return std::nullopt;
     } else if ((in.peek(n + 1) == 'x' || in.peek(n + 1) == 'X') &&
                detail::hex_digit_value(in.peek(n + 2)) >= 0) {
         n += 2;
         for (int d; (d = detail::hex_digit_value(in.peek(n))) >= 0; ++n)
-            value = value * 16 + static_cast<unsigned>(d);
+            add(16, d);
     } else {
         for (; detail::is_octal_digit(c); c = in.peek(++n))
-            value = value * 8 + static_cast<unsigned>(c - '0');
+            add(8, c - '0');
     }
+    if constexpr (format.strict)
+        if (in.peek(n) >= 0)
+            return std::nullopt;
     in.advance(n);
-    return negative ? 0 - value : value;
+    return static_cast<std::int64_t>(negative ? 0 - value : value);
 }
 
 // The low 16 bits of a number, as a signed 16-bit value.
@@ -246,14 +221,7 @@ inline std::int16_t low16(std::int64_t v) { return low16(static_cast<std::uint64
 // 16 bits. A field without a number reads as 0 and leaves the cursor where it
 // was, so every later field of the line reads as 0 too.
 template <class Cursor> std::int16_t read_integer_field(Cursor &in) {
-    return low16(read_auto_base(in).value_or(0));
-}
-
-// A real number from a command-line argument: leading white space skipped,
-// then a decimal real. Empty when the argument does not begin with a number.
-template <class Real> std::optional<Real> real_argument(std::string_view arg) {
-    LineCursor cursor(arg);
-    return read_real<Real>(cursor);
+    return low16(read_integer<auto_base_integer>(in).value_or(0));
 }
 
 } // namespace plg

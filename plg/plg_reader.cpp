@@ -11,27 +11,17 @@ namespace plg {
 
 namespace {
 
-// Numbers are kept below this magnitude while they are read, so that no
-// field, however long, overflows; anything this large fits no PLG field.
-constexpr std::int64_t saturation = std::int64_t{1} << 40;
 constexpr int largest_count = 32767;
 
-// The fields of a line: runs of characters other than white space.
+// The fields of a line: its words.
 class Fields {
   public:
     void split(std::string_view line) {
         items_.clear();
         leading_blank_ = !line.empty() && is_space(static_cast<unsigned char>(line.front()));
-        std::size_t i = 0;
-        while (i < line.size()) {
-            while (i < line.size() && is_space(static_cast<unsigned char>(line[i])))
-                ++i;
-            std::size_t start = i;
-            while (i < line.size() && !is_space(static_cast<unsigned char>(line[i])))
-                ++i;
-            if (i > start)
-                items_.push_back(line.substr(start, i - start));
-        }
+        LineCursor cursor(line);
+        for (std::string_view word; !(word = read_word(cursor)).empty();)
+            items_.push_back(word);
     }
     std::size_t size() const { return items_.size(); }
     std::string_view operator[](std::size_t i) const { return items_[i]; }
@@ -42,55 +32,17 @@ class Fields {
     bool leading_blank_ = false;
 };
 
-std::optional<std::int64_t> digits_value(std::string_view digits, unsigned base) {
-    if (digits.empty())
-        return std::nullopt;
-    std::int64_t value = 0;
-    for (char c : digits) {
-        const int d = detail::hex_digit_value(static_cast<unsigned char>(c));
-        if (d < 0 || d >= static_cast<int>(base))
-            return std::nullopt;
-        value = value * base + d;
-        if (value > saturation)
-            value = saturation;
-    }
-    return value;
-}
-
-std::string_view without_sign(std::string_view field, bool &negative) {
-    negative = !field.empty() && field.front() == '-';
-    if (!field.empty() && (field.front() == '-' || field.front() == '+'))
-        field.remove_prefix(1);
-    return field;
-}
-
 // A whole field in decimal with an optional sign, as "%d" reads a count.
 std::optional<std::int64_t> decimal_field(std::string_view field) {
-    bool negative = false;
-    std::optional<std::int64_t> value = digits_value(without_sign(field, negative), 10);
-    if (value && negative)
-        *value = -*value;
-    return value;
+    LineCursor cursor(field);
+    return read_integer<strict_decimal_integer>(cursor);
 }
 
 // A whole field whose base follows its prefix: "0x" or "0X" hexadecimal, a
 // leading "0" octal, decimal otherwise; an optional sign before it.
 std::optional<std::int64_t> auto_base_field(std::string_view field) {
-    bool negative = false;
-    std::string_view digits = without_sign(field, negative);
-    unsigned base = 10;
-    if (digits.size() > 1 && digits.front() == '0') {
-        base = 8;
-        digits.remove_prefix(1);
-        if (digits.front() == 'x' || digits.front() == 'X') {
-            base = 16;
-            digits.remove_prefix(1);
-        }
-    }
-    std::optional<std::int64_t> value = digits_value(digits, base);
-    if (value && negative)
-        *value = -*value;
-    return value;
+    LineCursor cursor(field);
+    return read_integer<strict_auto_base_integer>(cursor);
 }
 
 // What a field that begins like a number looks like to a person: "1.5" and

@@ -26,7 +26,9 @@ std::string path_of(int fd) {
     char path[PATH_MAX];
     const std::string link = "/proc/self/fd/" + std::to_string(fd);
     const ssize_t n = ::readlink(link.c_str(), path, sizeof path);
-    return n > 0 && static_cast<std::size_t>(n) < sizeof path ? std::string(path, n) : "";
+    return n > 0 && static_cast<std::size_t>(n) < sizeof path
+               ? std::string(path, static_cast<std::size_t>(n))
+               : "";
 }
 
 // The folder part of a path, with its slash ("" for the current folder).
@@ -82,9 +84,9 @@ struct ReplacingFile::Place {
 ReplacingFile::ReplacingFile(const Place &place, std::string temp, int fd)
     : target_(place.path), temp_(std::move(temp)), fd_(fd),
       mode_(place.exists && !place.created ? place.st.st_mode & 07777 : default_file_mode()),
-      owner_(place.exists ? static_cast<int>(place.st.st_uid) : -1),
-      group_(place.exists ? static_cast<int>(place.st.st_gid) : -1), created_target_(place.created),
-      sink_(fd), writer_(sink_) {
+      owner_(place.exists ? place.st.st_uid : static_cast<uid_t>(-1)),
+      group_(place.exists ? place.st.st_gid : static_cast<gid_t>(-1)),
+      created_target_(place.created), sink_(fd), writer_(sink_) {
     if (!temp_.empty())
         remember_temporary_file(temp_.c_str());
 }
@@ -157,7 +159,7 @@ bool ReplacingFile::commit(std::string &error) {
         return ok || fail(error, saved != 0 ? saved : EIO);
     }
     // Root may keep another user's file theirs; others cannot give files away.
-    if (ok && ::geteuid() == 0 && owner_ >= 0 && ::fchown(fd_, owner_, group_) != 0)
+    if (ok && ::geteuid() == 0 && ::fchown(fd_, owner_, group_) != 0)
         ok = false, saved = errno;
     if (ok && (::fchmod(fd_, mode_) != 0 || ::fsync(fd_) != 0))
         ok = false, saved = errno;

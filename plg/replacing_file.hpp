@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <sys/types.h>
 
 namespace plg {
 
@@ -45,8 +46,10 @@ class ReplacingFile {
     std::string temp_; // empty when the target is written directly
     int fd_;
     unsigned mode_;
-    int owner_;
-    int group_;
+    // The owner and group to give the new file; -1, as fchown takes it,
+    // leaves them as they are.
+    uid_t owner_;
+    gid_t group_;
     bool created_target_; // an empty file made for a link that named none
     FdSink sink_;
     TextWriter writer_;

@@ -1,9 +1,11 @@
-// The one way a run fails: a RunFailure thrown where the failure is found,
-// carrying the exit status and the message. `run_tool` (plg/tool_main.hpp)
-// writes the message where it belongs and ends the run with the status.
+// The one way a run fails: `fail` where the failure is found, which throws a
+// RunFailure carrying the exit status and the message. `run_tool`
+// (plg/tool_main.hpp) writes the message where it belongs and ends the run
+// with the status.
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace plg {
 
@@ -21,5 +23,10 @@ struct RunFailure {
     std::string message;
     Stream stream = named_error;
 };
+
+[[noreturn]] inline void fail(int status, std::string message,
+                              RunFailure::Stream stream = RunFailure::named_error) {
+    throw RunFailure{status, std::move(message), stream};
+}
 
 } // namespace plg

@@ -1,11 +1,7 @@
 #include "plg/signal_cleanup.hpp"
 
-#include "plg/run_failure.hpp"
-
 #include <atomic>
-#include <cerrno>
 #include <csignal>
-#include <poll.h>
 #include <unistd.h>
 
 namespace plg {
@@ -19,16 +15,16 @@ std::atomic<const char *> temporaries[max_temporaries];
 termios saved_terminal_mode;
 std::atomic<int> terminal_fd{-1};
 
-std::atomic<bool> holding{false};
-std::atomic<int> held{0};
-
 constexpr int ending_signals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
                                   SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL};
 
+// Safe in a signal handler.
 void clean_up() noexcept {
     if (const int fd = terminal_fd.load(); fd >= 0)
         ::tcsetattr(fd, TCSANOW, &saved_terminal_mode);
-    remove_temporary_files();
+    for (auto &slot : temporaries)
+        if (const char *path = slot.exchange(nullptr))
+            ::unlink(path);
 }
 
 [[noreturn]] void reraise(int sig) noexcept {
@@ -42,11 +38,6 @@ void clean_up() noexcept {
 }
 
 extern "C" void on_ending_signal(int sig) {
-    if (holding.load()) {
-        int none = 0;
-        held.compare_exchange_strong(none, sig);
-        return;
-    }
     clean_up();
     reraise(sig);
 }
@@ -63,7 +54,6 @@ void install_signal_cleanup() {
             if (::sigaction(sig, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
                 (current.sa_flags & SA_SIGINFO) != 0)
                 continue;
-            // No SA_RESTART: a held signal must end a read that waits.
             struct sigaction action {};
             action.sa_handler = on_ending_signal;
             sigemptyset(&action.sa_mask);
@@ -90,12 +80,6 @@ void forget_temporary_file(const char *path) {
     }
 }
 
-void remove_temporary_files() noexcept {
-    for (auto &slot : temporaries)
-        if (const char *path = slot.exchange(nullptr))
-            ::unlink(path);
-}
-
 void remember_terminal_mode(int fd, const termios &mode) {
     terminal_fd = -1;
     saved_terminal_mode = mode;
@@ -104,62 +88,14 @@ void remember_terminal_mode(int fd, const termios &mode) {
 
 void forget_terminal_mode() { terminal_fd = -1; }
 
-namespace {
-
-sigset_t ending_signal_set() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : ending_signals)
-        sigaddset(&set, sig);
-    return set;
-}
-
-} // namespace
-
 SignalsBlocked::SignalsBlocked() {
-    const sigset_t ending = ending_signal_set();
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int sig : ending_signals)
+        sigaddset(&ending, sig);
     ::sigprocmask(SIG_BLOCK, &ending, &previous_);
 }
 
 SignalsBlocked::~SignalsBlocked() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-
-SignalHold::SignalHold() {
-    install_signal_cleanup();
-    holding = true;
-}
-
-SignalHold::~SignalHold() { holding = false; }
-
-int held_signal() { return held.load(); }
-
-bool wait_for_input(int fd) {
-    if (!holding.load())
-        return true;
-    // The signals stay blocked but while ppoll waits, so that none can come
-    // between the last look at `held` and the wait.
-    const sigset_t ending = ending_signal_set();
-    sigset_t previous;
-    ::sigprocmask(SIG_BLOCK, &ending, &previous);
-    while (held.load() == 0) {
-        pollfd wanted{fd, POLLIN, 0};
-        const int ready = ::ppoll(&wanted, 1, nullptr, &previous);
-        if (ready > 0 || (ready < 0 && errno != EINTR))
-            break;
-    }
-    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
-    return held.load() == 0;
-}
-
-void stop_if_signal_held() {
-    if (const int sig = held.load())
-        throw RunFailure{128 + sig, ""};
-}
-
-void end_by_held_signal() {
-    if (const int sig = held.load()) {
-        clean_up();
-        reraise(sig);
-    }
-}
 
 } // namespace plg

@@ -18,9 +18,6 @@ void install_signal_cleanup();
 void remember_temporary_file(const char *path);
 void forget_temporary_file(const char *path);
 
-// Removes every temporary file still remembered. Safe in a signal handler.
-void remove_temporary_files() noexcept;
-
 // The terminal mode to put back if a signal ends the run while the terminal
 // on `fd` is in another mode.
 void remember_terminal_mode(int fd, const termios &mode);
@@ -38,31 +35,5 @@ class SignalsBlocked {
   private:
     sigset_t previous_;
 };
-
-// For as long as it lives, a signal that would end the program is held
-// instead: the handler notes it and returns, a read that waits for input ends
-// (EINTR), and the run can end in order. `held_signal` then tells which.
-class SignalHold {
-  public:
-    SignalHold();
-    ~SignalHold();
-    SignalHold(const SignalHold &) = delete;
-    SignalHold &operator=(const SignalHold &) = delete;
-};
-
-// The signal held, or 0.
-int held_signal();
-
-// Waits until `fd` has input. While signals are held, a signal that comes
-// before or during the wait ends it: false then, and nothing is to be read.
-bool wait_for_input(int fd);
-
-// Ends the run (plg::RunFailure, status 128 + the signal, no message) when a
-// signal is held, so that it can end in order.
-void stop_if_signal_held();
-
-// Ends the program as the held signal would have, after the clean-up; returns
-// when no signal is held.
-void end_by_held_signal();
 
 } // namespace plg

@@ -1,8 +1,11 @@
 // The 16-bit surface code of a PLG polygon: shading type in bits 12-15, base
-// colour in bits 8-11, surface parameter in bits 0-7. Codes are put together
-// and taken apart only here.
+// colour in bits 8-11, surface parameter in bits 0-7. Codes are put together,
+// taken apart and written only here.
 #pragma once
 
+#include "plg/text_output.hpp"
+
+#include <charconv>
 #include <cstdint>
 #include <string_view>
 
@@ -31,5 +34,27 @@ constexpr std::string_view base_colour_names[16] = {
     "Green", "Turqoise", "Lt Blue", "Blue", "Lt Purple", "Purple",    "Dk gray", "Lt Gray"};
 
 constexpr std::string_view base_colour_name(unsigned base) { return base_colour_names[base & 15u]; }
+
+// The two written forms of a code. Decimal: the code as a signed 16-bit
+// number, so that codes from 0x8000 up are negative. Hexadecimal: "0x" and
+// exactly four upper-case digits.
+enum class CodeForm { decimal, hexadecimal };
+constexpr std::size_t longest_written_code = 6; // "-32768", "0xFFFF"
+
+// The code in its form at `at`; returns the end.
+inline char *put_surface_code(char *at, CodeForm form, std::uint16_t code) {
+    if (form == CodeForm::decimal)
+        return std::to_chars(at, at + longest_written_code, static_cast<std::int16_t>(code)).ptr;
+    static constexpr char digits[] = "0123456789ABCDEF";
+    *at++ = '0';
+    *at++ = 'x';
+    for (int shift = 12; shift >= 0; shift -= 4)
+        *at++ = digits[(code >> shift) & 15];
+    return at;
+}
+
+inline void write_surface_code(TextWriter &out, CodeForm form, std::uint16_t code) {
+    out.commit(put_surface_code(out.room(longest_written_code), form, code));
+}
 
 } // namespace plg

@@ -1,7 +1,5 @@
 #include "plg/text_input.hpp"
 
-#include "plg/signal_cleanup.hpp"
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -23,15 +21,18 @@ namespace {
 constexpr std::size_t block_size = 32 * 1024;
 constexpr char ctrl_z = 0x1A;
 
-// A read that a held signal interrupts ends as a failed read.
 std::ptrdiff_t read_fd(int fd, char *buf, std::size_t n) {
-    if (!wait_for_input(fd))
-        return -1;
     for (;;) {
-        ssize_t got = ::read(fd, buf, n);
-        if (got >= 0 || errno != EINTR || held_signal() != 0)
+        const ssize_t got = ::read(fd, buf, n);
+        if (got >= 0 || errno != EINTR)
             return got;
     }
+}
+
+// The bytes from `from` up to `to`, which never stands before it.
+std::size_t bytes_between(const void *from, const void *to) {
+    return static_cast<std::size_t>(static_cast<const char *>(to) -
+                                    static_cast<const char *>(from));
 }
 
 // Moves the bytes after the carriage return at `first_cr`, up to `stop`,
@@ -41,10 +42,10 @@ std::ptrdiff_t read_fd(int fd, char *buf, std::size_t n) {
 char *drop_carriage_returns(char *first_cr, char *stop) {
     char *out = first_cr;
     for (char *from = first_cr + 1; from < stop;) {
-        char *next = static_cast<char *>(std::memchr(from, '\r', stop - from));
+        char *next = static_cast<char *>(std::memchr(from, '\r', bytes_between(from, stop)));
         if (next == nullptr)
             next = stop;
-        std::memmove(out, from, next - from);
+        std::memmove(out, from, bytes_between(from, next));
         out += next - from;
         from = next + 1;
     }
@@ -113,7 +114,7 @@ bool TextReader::fill() {
     if (source_done_)
         return false;
     make_room();
-    std::ptrdiff_t got = source_.read(buf_.get() + len_, capacity_ - len_);
+    const std::ptrdiff_t got = source_.read(buf_.get() + len_, capacity_ - len_);
     if (got <= 0) {
         failed_ = got < 0;
         source_done_ = true;
@@ -121,12 +122,12 @@ bool TextReader::fill() {
     }
     char *in = buf_.get() + len_;
     char *stop = in + got;
-    if (char *z = static_cast<char *>(std::memchr(in, ctrl_z, got))) {
+    if (char *z = static_cast<char *>(std::memchr(in, ctrl_z, static_cast<std::size_t>(got)))) {
         stop = z;
         source_done_ = true;
     }
-    char *first_cr = static_cast<char *>(std::memchr(in, '\r', stop - in));
-    len_ = (first_cr ? drop_carriage_returns(first_cr, stop) : stop) - buf_.get();
+    char *first_cr = static_cast<char *>(std::memchr(in, '\r', bytes_between(in, stop)));
+    len_ = bytes_between(buf_.get(), first_cr ? drop_carriage_returns(first_cr, stop) : stop);
     return true;
 }
 
@@ -145,7 +146,7 @@ bool TextReader::read_line(std::string &line) {
         const char *start = buf_.get() + pos_;
         std::size_t avail = len_ - pos_;
         if (const void *nl = std::memchr(start, '\n', avail)) {
-            std::size_t n = static_cast<const char *>(nl) - start;
+            const std::size_t n = bytes_between(start, nl);
             line.append(start, n);
             pos_ += n + 1;
             return true;
@@ -164,7 +165,7 @@ bool TextReader::view_line(std::string_view &line) {
         if (avail > scanned) {
             const char *start = buf_.get() + pos_;
             if (const void *nl = std::memchr(start + scanned, '\n', avail - scanned)) {
-                const std::size_t n = static_cast<const char *>(nl) - start;
+                const std::size_t n = bytes_between(start, nl);
                 line = std::string_view(start, n);
                 pos_ += n + 1;
                 return true;

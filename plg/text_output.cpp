@@ -49,7 +49,7 @@ TextWriter &TextWriter::operator<<(std::string_view s) {
             append_raw(s.data(), s.size());
             break;
         }
-        const std::size_t n = static_cast<const char *>(nl) - s.data();
+        const auto n = static_cast<std::size_t>(static_cast<const char *>(nl) - s.data());
         append_raw(s.data(), n);
         append_raw("\r\n", 2);
         s.remove_prefix(n + 1);

@@ -1,7 +1,5 @@
 #include "plg/tool_main.hpp"
 
-#include "plg/signal_cleanup.hpp"
-
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -49,7 +47,7 @@ int run_tool(const Tool &tool, const Arguments &args, Streams streams) {
     } catch (const RunFailure &failure) {
         return report_failure(failure, tool.name, streams);
     } catch (const std::bad_alloc &) {
-        return report_failure({out_of_memory_status, "out of memory\n"}, tool.name, streams);
+        return report_failure({status_out_of_memory, "out of memory\n"}, tool.name, streams);
     }
 }
 
@@ -70,9 +68,8 @@ int run_on_standard_streams(int argc, char **argv, const Tool &tool) {
     if (!out.flush()) {
         err << tool.name
             << ": could not write standard output: " << std::strerror(out.error_number()) << '\n';
-        status = output_failed_status;
+        status = status_output_failed;
     }
-    end_by_held_signal();
     return status;
 }
 

@@ -32,9 +32,9 @@ struct Tool {
 };
 
 // Exit status of every tool when standard output could not be written.
-constexpr int output_failed_status = 74;
+constexpr int status_output_failed = 74;
 // Exit status of every tool that ran out of memory ("TOOL: out of memory").
-constexpr int out_of_memory_status = 71;
+constexpr int status_out_of_memory = 71;
 
 // Writes the failure's message where it belongs; returns its status.
 int report_failure(const RunFailure &failure, const char *tool_name, Streams streams);
@@ -47,8 +47,7 @@ int run_tool(const Tool &tool, const Arguments &args, Streams streams);
 // closed is opened on /dev/null first, so that no file the tool opens takes
 // its place. A write that fails, also for a file-size limit, is a failure like
 // any other; a write to standard output that failed turns the run into a
-// failure with a message on standard error. A signal held during the run
-// ends the program once the run has ended in order.
+// failure with a message on standard error.
 int run_on_standard_streams(int argc, char **argv, const Tool &tool);
 
 } // namespace plg

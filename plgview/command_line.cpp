@@ -14,7 +14,7 @@ constexpr const char *usage_line =
 // A command line that cannot be followed: the message says why, the usage
 // line follows it.
 [[noreturn]] void usage_error(const std::string &message) {
-    throw plg::RunFailure{status_usage, message + '\n' + usage_line};
+    plg::fail(status_usage, message + '\n' + usage_line);
 }
 
 // "--name VALUE" or "--name=VALUE" (and "-o VALUE" or "-oVALUE"): the value,

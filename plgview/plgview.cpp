@@ -23,7 +23,7 @@ std::string display_name(const Options &options) {
 }
 
 [[noreturn]] void fail(int status, std::string message) {
-    throw plg::RunFailure{status, std::move(message) + '\n'};
+    plg::fail(status, std::move(message) + '\n');
 }
 
 std::vector<plg::Object> read_objects(plg::TextReader &in, const std::string &name) {
@@ -65,10 +65,10 @@ void view(const Options &options, plg::TextReader &in, plg::Streams streams) {
         const Image image = draw_picture(objects, options.view, options.size);
         std::string error;
         if (!write_png_file(image, options.picture, error))
-            fail(plg::output_failed_status, "could not write " + options.picture + ": " + error);
+            fail(plg::status_output_failed, "could not write " + options.picture + ": " + error);
     }
     if (problems)
-        throw plg::RunFailure{status_problems, ""};
+        plg::fail(status_problems, ""); // the report lists them
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 
 namespace plgview {
 
-// Exit statuses besides plg::output_failed_status (74), which also covers a
+// Exit statuses besides plg::status_output_failed (74), which also covers a
 // picture that could not be written.
 constexpr int status_no_problem = 0;
 constexpr int status_problems = 1;

@@ -57,13 +57,13 @@ class ObjectChecker {
         if (vertices != std::size_t(object_.announced_vertices))
             report(object_.header_line,
                    "the header announces " +
-                       counted(object_.announced_vertices, "vertex", "vertices") + "; " +
-                       counted(vertices, "vertex line follows", "vertex lines follow"));
+                       counted(std::size_t(object_.announced_vertices), "vertex", "vertices") +
+                       "; " + counted(vertices, "vertex line follows", "vertex lines follow"));
         if (polygons != std::size_t(object_.announced_polygons))
             report(object_.header_line,
                    "the header announces " +
-                       counted(object_.announced_polygons, "polygon", "polygons") + "; " +
-                       counted(polygons, "polygon line follows", "polygon lines follow"));
+                       counted(std::size_t(object_.announced_polygons), "polygon", "polygons") +
+                       "; " + counted(polygons, "polygon line follows", "polygon lines follow"));
     }
 
     // True when every index names a vertex; marks the vertices named as used.
@@ -86,7 +86,8 @@ class ObjectChecker {
         const std::string name = "polygon " + std::to_string(number);
         if (polygon.index_count != std::size_t(polygon.announced_count))
             report(polygon.line,
-                   name + " announces " + counted(polygon.announced_count, "vertex", "vertices") +
+                   name + " announces " +
+                       counted(std::size_t(polygon.announced_count), "vertex", "vertices") +
                        "; its line holds " + counted(polygon.index_count, "index", "indices"));
         if (!check_indices(name, polygon))
             return;

@@ -7,7 +7,7 @@
 namespace plgview {
 
 Image::Image(int width, int height, Rgb fill)
-    : width_(width), height_(height), pixels_(std::size_t(width) * height * 3) {
+    : width_(width), height_(height), pixels_(std::size_t(width) * std::size_t(height) * 3) {
     for (std::size_t i = 0; i < pixels_.size(); i += 3) {
         pixels_[i] = fill.r;
         pixels_[i + 1] = fill.g;
@@ -22,7 +22,7 @@ Rgb Image::at(int x, int y) const {
 
 DepthCanvas::DepthCanvas(Image &image, int left, int top, int size)
     : image_(image), left_(left), top_(top), size_(size),
-      depth_(std::size_t(size) * size, -std::numeric_limits<float>::infinity()) {}
+      depth_(std::size_t(size) * std::size_t(size), -std::numeric_limits<float>::infinity()) {}
 
 namespace {
 
@@ -80,7 +80,7 @@ void DepthCanvas::fill(const ScreenPoint &a, const ScreenPoint &b, const ScreenP
             continue;
         const int x0 = static_cast<int>(std::ceil(low - 0.5));
         const int x1 = static_cast<int>(std::floor(high - 0.5));
-        float *kept = depth_.data() + std::size_t(y - top_) * size_ - left_;
+        float *kept = depth_.data() + std::ptrdiff_t(y - top_) * size_ - left_;
         double depth = at_origin + dy * py + dx * (x0 + 0.5);
         for (int x = x0; x <= x1; ++x, depth += dx) {
             if (!(static_cast<float>(depth) > kept[x]))

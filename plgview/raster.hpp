@@ -16,12 +16,15 @@ class Image {
     int height() const { return height_; }
     Rgb at(int x, int y) const;
     void set(int x, int y, Rgb colour) {
-        std::uint8_t *p = pixels_.data() + (std::size_t(y) * width_ + x) * 3;
+        std::uint8_t *p =
+            pixels_.data() + (std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 3;
         p[0] = colour.r;
         p[1] = colour.g;
         p[2] = colour.b;
     }
-    const std::uint8_t *row(int y) const { return pixels_.data() + std::size_t(y) * width_ * 3; }
+    const std::uint8_t *row(int y) const {
+        return pixels_.data() + std::size_t(y) * std::size_t(width_) * 3;
+    }
 
   private:
     int width_, height_;

@@ -2,7 +2,6 @@
 
 #include "plgview/colours.hpp"
 
-#include "plg/plg_writer.hpp"
 #include "plg/surface_code.hpp"
 
 #include <algorithm>
@@ -59,7 +58,7 @@ void write_code(plg::TextWriter &out, std::uint16_t code) {
         out << static_cast<unsigned>(code);
         return;
     }
-    plg::write_code_hex(out, code);
+    plg::write_surface_code(out, plg::CodeForm::hexadecimal, code);
     out << ' ' << plg::base_colour_name(plg::base_colour_of(code));
 }
 

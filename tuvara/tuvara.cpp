@@ -3,7 +3,7 @@
 #include "plg/command_line.hpp"
 #include "plg/line_filter.hpp"
 #include "plg/numbers.hpp"
-#include "plg/plg_writer.hpp"
+#include "plg/object_writer.hpp"
 #include "plg/surface_code.hpp"
 
 #include <cstdint>
@@ -18,11 +18,6 @@ namespace {
 
 constexpr unsigned srf_surface_parameter = 0xA8;
 
-struct Settings {
-    float scale = 1;
-    std::string name = "surf";
-};
-
 // Both arguments go by position; there are no options.
 constexpr plg::FilterUsage usage{
     "tuvara", "an SRF surface", "tuvara [scale [name]] < in.srf > out.plg",
@@ -32,12 +27,6 @@ constexpr plg::FilterUsage usage{
     "A sides value of 2 in the file writes every polygon a second time, reversed.\n"
     "Messages go to standard error. See tuvara(1).\n",
     "Created by TUVARA"};
-
-Settings read_command_line(const plg::Arguments &args, plg::TextWriter &err) {
-    Settings settings;
-    plg::read_scale_and_name(args, 0, settings.scale, settings.name, usage.tool, err);
-    return settings;
-}
 
 // A line whose first character is '*' is a comment wherever it stands and
 // counts as no line; one with blanks before the '*' is data.
@@ -57,13 +46,13 @@ struct SrfCounts {
 };
 
 // Line 3: five decimal counts, each taken to 16 bits.
-SrfCounts parse_count_line(std::string_view line) {
-    plg::LineCursor fields(line);
+SrfCounts read_count_line(plg::FilterInput &input) {
+    plg::LineCursor fields(input.next({"the count line"}));
     int values[5];
     for (int &value : values) {
-        std::optional<std::int64_t> number = plg::read_decimal(fields);
+        std::optional<std::int64_t> number = plg::read_integer(fields);
         if (!number)
-            plg::fail_on_input("the count line holds fewer than five numbers");
+            input.fail("the count line holds fewer than five numbers");
         value = plg::low16(*number);
     }
     return {values[0], values[1], values[2], values[3], values[4]};
@@ -71,9 +60,9 @@ SrfCounts parse_count_line(std::string_view line) {
 
 // The sides value says whether the surface is double-sided: 2 writes every
 // polygon twice, 1 once.
-bool twins_for_sides(int sides) {
+bool twins_for_sides(const plg::FilterInput &input, int sides) {
     if (sides != 1 && sides != 2)
-        plg::fail_on_input("the sides value is " + std::to_string(sides) + "; it must be 1 or 2");
+        input.fail("the sides value is " + std::to_string(sides) + "; it must be 1 or 2");
     return sides == 2;
 }
 
@@ -98,48 +87,51 @@ std::uint16_t srf_surface_code(std::int16_t colour) {
 
 // "n m i1 ... in". A polygon larger than the maximum polygon size is still
 // written whole: the table grows, bounded by a 16-bit count.
-void convert_srf_polygon(std::string_view line, int number, std::vector<std::int16_t> &table,
-                         plg::PolygonOutput &output) {
+void convert_srf_polygon(const plg::FilterInput &input, std::string_view line, int number,
+                         std::vector<std::int16_t> &table, bool twins, plg::ObjectWriter &object) {
     plg::LineCursor fields(line);
-    const int count = plg::read_polygon_vertex_count(fields, number);
+    const int count = input.read_polygon_vertex_count(fields, number);
     const std::int16_t colour = plg::read_integer_field(fields);
+    const int vertices = static_cast<int>(object.counts().vertices);
     table.resize(static_cast<std::size_t>(count));
     for (std::int16_t &index : table)
-        index = plg::read_polygon_index(fields, number, output.vertices);
-    plg::write_polygon_lines(output, srf_surface_code(colour), table);
+        index = input.read_polygon_index(fields, number, vertices);
+    plg::write_polygon_lines(object, srf_surface_code(colour), table, twins);
+}
+
+constexpr plg::ObjectStyle srf_object_style(float scale) {
+    return {plg::CodeForm::hexadecimal, {scale}, status_coordinate_range};
 }
 
 } // namespace
 
 void run_tuvara(const plg::Arguments &args, plg::Streams streams) {
-    if (!plg::start_filter(args, streams, usage))
+    const auto settings =
+        plg::start_conversion(args, streams, usage, plg::FilterOptions::none, "surf");
+    if (!settings)
         return;
-    const Settings settings = read_command_line(args, streams.err);
-    plg::FilterLines lines(streams.in, read_srf_line);
-    lines.next({"line", 1});
-    lines.next({"line", 2});
-    const SrfCounts counts = parse_count_line(lines.next({"the count line"}));
+    plg::FilterInput input(streams.in, read_srf_line, status_bad_input);
+    input.next({"line", 1});
+    input.next({"line", 2});
+    const SrfCounts counts = read_count_line(input);
 
     std::vector<std::int16_t> table;
     if (!allocate_index_table(table, counts.max_polygon_size))
-        throw plg::RunFailure{status_no_index_table, "Couldn't allocate memory\n",
-                              plg::RunFailure::error};
+        plg::fail(status_no_index_table, "Couldn't allocate memory\n", plg::RunFailure::error);
 
-    plg::require_not_negative(counts.skip, "skip count");
-    plg::require_not_negative(counts.vertices, "vertex count");
-    plg::require_not_negative(counts.polygons, "polygon count");
-    const bool twins = twins_for_sides(counts.sides);
-    plg::write_header(streams.out, settings.name, counts.vertices,
-                      plg::header_polygon_count(counts.polygons, twins));
+    input.require_not_negative(counts.skip, "skip count");
+    input.require_not_negative(counts.vertices, "vertex count");
+    input.require_not_negative(counts.polygons, "polygon count");
+    const bool twins = twins_for_sides(input, counts.sides);
+    plg::ObjectWriter object(streams.out, srf_object_style(settings->scale), settings->name,
+                             input.header_counts(counts.vertices, counts.polygons, twins));
 
-    plg::skip_lines(lines, "skipped line", counts.skip);
-    plg::CollapsedPolygons shape(counts.vertices);
-    plg::convert_vertex_lines(lines, counts.vertices, settings.scale, streams.out, shape);
-    plg::PolygonOutput output{streams.out, shape, counts.vertices, twins};
-    plg::convert_polygon_lines(lines, counts.polygons, [&](std::string_view line, int number) {
-        convert_srf_polygon(line, number, table, output);
+    input.skip("skipped line", counts.skip);
+    input.convert_vertex_lines(counts.vertices, object);
+    input.convert_polygon_lines(counts.polygons, [&](std::string_view line, int number) {
+        convert_srf_polygon(input, line, number, table, twins, object);
     });
-    plg::warn_of_collapsed_polygons(shape, usage.tool, streams.err);
+    plg::warn_of_collapsed_polygons(object.collapsed_polygons(), usage.tool, streams.err);
 }
 
 } // namespace tuvara

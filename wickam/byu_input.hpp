@@ -20,18 +20,6 @@ struct Place {
     long long number;
 };
 
-// The input ended where a number was needed: "Early EOF!" after the lines
-// already written, in the same stream.
-[[noreturn]] inline void fail_early_end() {
-    throw plg::RunFailure{status_early_end, "Early EOF!\n", plg::RunFailure::output};
-}
-
-// Something that is not a number stands where a number was needed.
-[[noreturn]] inline void fail_not_a_number(Place place) {
-    throw plg::RunFailure{status_bad_input, "not a number in " + std::string(place.what) + ' ' +
-                                                std::to_string(place.number) + '\n'};
-}
-
 class ByuInput {
   public:
     explicit ByuInput(plg::TextReader &in) : in_(in) {}
@@ -39,7 +27,7 @@ class ByuInput {
     // A decimal integer as "%d" reads one (wrapping modulo 2^64).
     std::int64_t integer(Place place) {
         start_number();
-        if (auto value = plg::read_decimal(in_))
+        if (auto value = plg::read_integer(in_))
             return *value;
         fail_not_a_number(place);
     }
@@ -53,13 +41,19 @@ class ByuInput {
     }
 
   private:
+    [[noreturn]] static void fail_not_a_number(Place place) {
+        plg::fail(status_bad_input, "not a number in " + std::string(place.what) + ' ' +
+                                        std::to_string(place.number) + '\n');
+    }
+
     // The white space before a number is consumed here, character by
     // character, so that a long run of it never piles up in the reader's
     // buffer; what is left tells the end of the input from a stray character.
     void start_number() {
         plg::skip_space(in_);
+        // The end of the input: "Early EOF!" after the lines already written.
         if (in_.at_end())
-            fail_early_end();
+            plg::fail(status_early_end, "Early EOF!\n", plg::RunFailure::output);
     }
 
     plg::TextReader &in_;

@@ -1,10 +1,8 @@
 #include "wickam/wickam.hpp"
 
-#include "plg/collapsed_polygons.hpp"
 #include "plg/command_line.hpp"
-#include "plg/coordinates.hpp"
 #include "plg/numbers.hpp"
-#include "plg/plg_writer.hpp"
+#include "plg/object_writer.hpp"
 #include "wickam/byu_input.hpp"
 
 #include <array>
@@ -18,12 +16,6 @@ namespace wickam {
 namespace {
 
 constexpr std::size_t max_polygon_vertices = 100;
-
-struct Settings {
-    float scale = 1.0f;
-    bool double_sided = false;
-    std::string name = "byuinput";
-};
 
 struct ByuHeader {
     std::int64_t parts = 0;
@@ -42,17 +34,6 @@ constexpr plg::FilterUsage usage{
     "  name   the name of the object (default byuinput)\n"
     "Messages go to standard error; \"Early EOF!\" goes to standard output. See wickam(1).\n"};
 
-Settings read_command_line(const plg::Arguments &args, plg::TextWriter &err) {
-    Settings settings;
-    const plg::LeadingOptions options = plg::read_leading_options(args);
-    settings.double_sided = options.double_sided;
-    for (std::string_view option : options.unknown)
-        err << "Ignoring unknown option '" << option << "'\n";
-    plg::read_scale_and_name(args, options.first_positional, settings.scale, settings.name,
-                             usage.tool, err);
-    return settings;
-}
-
 ByuHeader read_byu_header(ByuInput &in) {
     ByuHeader header;
     header.parts = in.integer({"header number", 1});
@@ -66,20 +47,22 @@ ByuHeader read_byu_header(ByuInput &in) {
 // sections below meaningless, so it ends the run before anything is written.
 void require_count_fits(std::int64_t count, const char *what) {
     if (count < 0 || count > plg::max_count)
-        throw plg::RunFailure{status_bad_input, "the " + std::string(what) + " count " +
-                                                    std::to_string(count) + " is outside 0 to " +
-                                                    std::to_string(plg::max_count) + '\n'};
+        plg::fail(status_bad_input, "the " + std::string(what) + " count " + std::to_string(count) +
+                                        " is outside 0 to " + std::to_string(plg::max_count) +
+                                        '\n');
 }
 
-void require_usable_header(const ByuHeader &header, const Settings &settings) {
+plg::ObjectCounts usable_counts(const ByuHeader &header, const plg::ConversionSettings &settings) {
     require_count_fits(header.parts, "part");
     require_count_fits(header.vertices, "vertex");
     require_count_fits(header.polygons, "polygon");
-    if (settings.double_sided && header.polygons > plg::max_double_sided_polygons)
-        throw plg::RunFailure{status_bad_input,
-                              std::to_string(header.polygons) +
-                                  " polygons are too many to write double-sided (at most " +
-                                  std::to_string(plg::max_double_sided_polygons) + ")\n"};
+    const auto counts =
+        plg::ObjectCounts::of(header.vertices, header.polygons, settings.double_sided);
+    if (!counts.fit())
+        plg::fail(status_bad_input, std::to_string(header.polygons) +
+                                        " polygons are too many to write double-sided (at most " +
+                                        std::to_string(plg::max_count / 2) + ")\n");
+    return counts;
 }
 
 void skip_part_records(ByuInput &in, std::int64_t parts) {
@@ -89,23 +72,12 @@ void skip_part_records(ByuInput &in, std::int64_t parts) {
     }
 }
 
-void convert_vertices(ByuInput &in, std::int64_t vertices, float scale, plg::TextWriter &out,
-                      plg::CollapsedPolygons &shape) {
+void convert_vertices(ByuInput &in, std::int64_t vertices, plg::ObjectWriter &object) {
     for (std::int64_t vertex = 1; vertex <= vertices; ++vertex) {
-        float x = in.real({"vertex", vertex});
-        float y = in.real({"vertex", vertex});
-        float z = in.real({"vertex", vertex});
-        try {
-            const std::int32_t ix = plg::scale_down(x, scale);
-            const std::int32_t iy = plg::scale_down(y, scale);
-            const std::int32_t iz = plg::scale_down(z, scale);
-            plg::write_vertex(out, ix, iy, iz);
-            shape.add_vertex(ix, iy, iz);
-        } catch (const plg::CoordinateRangeError &) {
-            throw plg::RunFailure{status_coordinate_range,
-                                  "vertex " + std::to_string(vertex) +
-                                      " is out of range once scaled (not a 32-bit integer)\n"};
-        }
+        const float x = in.real({"vertex", vertex});
+        const float y = in.real({"vertex", vertex});
+        const float z = in.real({"vertex", vertex});
+        object.vertex(x, y, z);
     }
 }
 
@@ -125,11 +97,11 @@ std::size_t read_polygon(ByuInput &in, std::int64_t polygon, std::int64_t vertic
                                                    : static_cast<std::uint64_t>(number);
         const std::int16_t vertex = plg::low16(magnitude);
         indices[count] = plg::zero_based_index(vertex);
-        if (!plg::names_a_vertex(indices[count++], static_cast<int>(vertices)))
-            throw plg::RunFailure{status_bad_input,
-                                  "polygon " + std::to_string(polygon) + " refers to vertex " +
-                                      std::to_string(vertex) + ", which is not one of the " +
-                                      std::to_string(vertices) + " vertices\n"};
+        if (!plg::names_a_vertex(indices[count++], vertices))
+            plg::fail(status_bad_input, "polygon " + std::to_string(polygon) +
+                                            " refers to vertex " + std::to_string(vertex) +
+                                            ", which is not one of the " +
+                                            std::to_string(vertices) + " vertices\n");
         if (number < 0)
             break;
     }
@@ -137,7 +109,7 @@ std::size_t read_polygon(ByuInput &in, std::int64_t polygon, std::int64_t vertic
 }
 
 // The colours 1 to 15 in turn, one for each polygon line written.
-std::uint16_t cycling_colour(std::uint64_t lines_written) {
+std::uint16_t cycling_colour(std::int64_t lines_written) {
     return static_cast<std::uint16_t>(lines_written % 15 + 1);
 }
 
@@ -145,44 +117,40 @@ std::uint16_t cycling_colour(std::uint64_t lines_written) {
 // front line reverses them and the back line of a double-sided polygon keeps
 // the input order.
 void convert_polygons(ByuInput &in, const ByuHeader &header, bool double_sided,
-                      plg::TextWriter &out, plg::CollapsedPolygons &shape) {
+                      plg::ObjectWriter &object) {
     PolygonIndices indices{};
-    std::uint64_t lines_written = 0;
     for (std::int64_t polygon = 1; polygon <= header.polygons; ++polygon) {
         std::span<const std::int16_t> read(indices.data(),
                                            read_polygon(in, polygon, header.vertices, indices));
-        plg::write_polygon(out, plg::CodeForm::decimal, cycling_colour(lines_written++), read,
-                           plg::IndexOrder::reversed);
-        shape.add_polygon(read);
-        if (double_sided) {
-            plg::write_polygon(out, plg::CodeForm::decimal, cycling_colour(lines_written++), read);
-            shape.add_polygon(read);
-        }
+        const std::uint16_t front = cycling_colour(object.written().polygon_lines);
+        if (double_sided)
+            object.polygon_and_twin(front, read, plg::IndexOrder::reversed,
+                                    cycling_colour(object.written().polygon_lines + 1));
+        else
+            object.polygon(front, read, plg::IndexOrder::reversed);
     }
 }
 
-void convert_byu_object(const Settings &settings, ByuInput &in, plg::Streams streams) {
+void convert_byu_object(const plg::ConversionSettings &settings, ByuInput &in,
+                        plg::Streams streams) {
     const ByuHeader header = read_byu_header(in);
-    require_usable_header(header, settings);
-    const std::int64_t polygon_lines =
-        settings.double_sided ? 2 * header.polygons : header.polygons;
-    plg::write_header(streams.out, settings.name, static_cast<int>(header.vertices),
-                      static_cast<int>(polygon_lines));
+    const plg::ObjectCounts counts = usable_counts(header, settings);
+    const plg::ObjectStyle style{plg::CodeForm::decimal, {settings.scale}, status_coordinate_range};
+    plg::ObjectWriter object(streams.out, style, settings.name, counts);
     skip_part_records(in, header.parts);
-    plg::CollapsedPolygons shape(static_cast<int>(header.vertices));
-    convert_vertices(in, header.vertices, settings.scale, streams.out, shape);
-    convert_polygons(in, header, settings.double_sided, streams.out, shape);
-    plg::warn_of_collapsed_polygons(shape, usage.tool, streams.err);
+    convert_vertices(in, header.vertices, object);
+    convert_polygons(in, header, settings.double_sided, object);
+    plg::warn_of_collapsed_polygons(object.collapsed_polygons(), usage.tool, streams.err);
 }
 
 } // namespace
 
 void run_wickam(const plg::Arguments &args, plg::Streams streams) {
-    if (!plg::start_filter(args, streams, usage))
-        return;
-    const Settings settings = read_command_line(args, streams.err);
-    ByuInput in(streams.in);
-    convert_byu_object(settings, in, streams);
+    if (const auto settings = plg::start_conversion(
+            args, streams, usage, plg::FilterOptions::others_reported, "byuinput")) {
+        ByuInput in(streams.in);
+        convert_byu_object(*settings, in, streams);
+    }
 }
 
 } // namespace wickam

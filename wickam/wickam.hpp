@@ -5,7 +5,7 @@
 
 namespace wickam {
 
-// Exit statuses besides 0 (and the 74 of a failed standard output).
+// wickam's own exit statuses; those that every tool shares are in plg/tool_main.hpp.
 constexpr int status_early_end = 2;        // the input ended where a number was needed
 constexpr int status_bad_input = 3;        // not a number, or a count PLG cannot hold
 constexpr int status_coordinate_range = 4; // a scaled coordinate does not fit 32 bits

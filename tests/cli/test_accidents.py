@@ -161,15 +161,18 @@ class OutputsThatAreNotRegularFiles(unittest.TestCase):
 
     @unittest.skipUnless(os.geteuid() == 0, "only root can keep another user's file theirs")
     def test_replaced_file_keeps_its_mode_owner_and_group(self):
-        folder = scratch(self, {"c.geom": SMALL["marvolt"], "c.plg": OLD})
-        os.chown(folder / "c.plg", 65534, 65534)
-        os.chmod(folder / "c.plg", 0o640)
-        status, _, _ = run_in_folder(folder, "marvolt", ["c"])
-        self.assertEqual(status, 0)
-        after = os.stat(folder / "c.plg")
-        self.assertEqual((after.st_uid, after.st_gid, stat.S_IMODE(after.st_mode)),
-                         (65534, 65534, 0o640))
-        self.assertEqual((folder / "c.plg").read_bytes(), C_PLG)
+        # Owners and groups beyond 2^31 - 1 too: they are unsigned.
+        for owner, group in [(65534, 65534), (3_000_000_000, 3_000_000_001)]:
+            with self.subTest(owner=owner):
+                folder = scratch(self, {"c.geom": SMALL["marvolt"], "c.plg": OLD})
+                os.chown(folder / "c.plg", owner, group)
+                os.chmod(folder / "c.plg", 0o640)
+                status, _, _ = run_in_folder(folder, "marvolt", ["c"])
+                self.assertEqual(status, 0)
+                after = os.stat(folder / "c.plg")
+                self.assertEqual((after.st_uid, after.st_gid, stat.S_IMODE(after.st_mode)),
+                                 (owner, group, 0o640))
+                self.assertEqual((folder / "c.plg").read_bytes(), C_PLG)
 
     def test_long_base_names(self):
         # A name of 250 bytes makes a 255-byte geometry file name, the most a
@@ -229,7 +232,7 @@ class LimitsAndSignals(unittest.TestCase):
                 self.assertEqual(temporaries(folder), [])
                 self.assertEqual((folder / "c.plg").read_bytes(), OLD)
 
-    def test_signal_during_the_save_of_material_def_is_held_until_it_is_saved(self):
+    def test_signal_during_the_save_of_an_answer_waits_until_it_is_saved(self):
         old = crlf("".join(f"M{i}_{'x' * 20_000} {i}\n" for i in range(90)))
         folder = scratch(self, {"box.asc": ONE_NEW_MATERIAL, "material.def": old})
         proc = subprocess.Popen([clitest.tool_path("kestrio"), "box"], cwd=folder,
@@ -237,14 +240,17 @@ class LimitsAndSignals(unittest.TestCase):
         proc.stdin.write(b"f\n5\n")
         proc.stdin.close()
         deadline = time.monotonic() + 30
-        while not ((folder / "box.plg").exists() and temporaries(folder)) \
-                and proc.poll() is None and time.monotonic() < deadline:
+        # The answer is saved while the PLG file is written under its
+        # temporary name: two temporary files at once.
+        while len(temporaries(folder)) < 2 and proc.poll() is None \
+                and time.monotonic() < deadline:
             pass
         proc.send_signal(signal.SIGUSR1)
         status = proc.wait(timeout=60)
         self.assertIn(status, (0, -signal.SIGUSR1))
         self.assertEqual((folder / "material.def").read_bytes(), old + crlf("NEW 5\n"))
         self.assertEqual(temporaries(folder), [])
+        self.assertEqual((folder / "box.plg").exists(), status == 0)
 
     @unittest.skipIf(os.environ.get("PLG_SANITIZED"), "the sanitizers need more address space")
     def test_out_of_memory(self):

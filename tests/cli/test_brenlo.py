@@ -153,10 +153,10 @@ class Failures(CliTestCase):
              "brenlo: polygon 2 announces a negative vertex count (-3)\n", 2),
             (shd("1 1", "0 0 0", "0xFFFF 1"), [], "surf 1 1\n0 0 0\n",
              "brenlo: polygon 1 announces a negative vertex count (-1)\n", 2),
-            (shd("1 0", "0 -2.2e9 0"), [], "surf 1 0\n",
-             "brenlo: vertex 1 does not fit 32-bit integer coordinates once scaled\n", 3),
-            (shd("1 0", "1e30 0 0"), ["1e10"], "surf 1 0\n",
-             "brenlo: vertex 1 does not fit 32-bit integer coordinates once scaled\n", 3),
+            (shd("1 0", "0 -2.2e9 0"), [], "surf 1 0\n", "brenlo: vertex 1 of 1 in object surf: "
+             "coordinate -2.2e+09 does not fit a 32-bit integer\n", 3),
+            (shd("1 0", "1e30 0 0"), ["1e10"], "surf 1 0\n", "brenlo: vertex 1 of 1 in object surf: "
+             "coordinate 1.0000000150474662e+40 does not fit a 32-bit integer\n", 3),
         ]
         for text, args, out, err, status in rows:
             with self.subTest(text=text[:40], args=args):

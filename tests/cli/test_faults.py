@@ -312,8 +312,9 @@ class MaterialDatabase(unittest.TestCase):
         database = folder / "material.def"
 
         def saving():
-            # The PLG file is in place before material.def is saved.
-            return (folder / "box.plg").exists() and bool(temporaries(folder))
+            # The answer is saved while the PLG file is written: both are
+            # under temporary names then.
+            return len(temporaries(folder)) >= 2
 
         def start_and_wait_for_the_save():
             database.write_bytes(old)
@@ -351,8 +352,9 @@ class MaterialDatabase(unittest.TestCase):
                             f"attempt {attempt}: a database of {len(saved)} bytes, neither "
                             f"the old ({len(old)}) nor the new ({len(new)})")
             outcomes["new" if saved == new else "old"] += 1
-            # SIGKILL cannot be caught, so the temporary file of a cut save stays.
-            outcomes["cut while saving"] += bool(temporaries(folder))
+            # SIGKILL cannot be caught, so the temporary files of a cut save
+            # (and of the PLG file) stay.
+            outcomes["cut while saving"] += len(temporaries(folder)) >= 2
             if (folder / "box.plg").exists():
                 self.assertEqual((folder / "box.plg").read_bytes(), ONE_NEW_PLG)
         self.assertGreater(outcomes["cut while saving"], 0, outcomes)
@@ -573,7 +575,8 @@ HOSTILE = {
             1, None, "\nFace 0 of object  refers to vertex -1, which is not one of its 1 vertices,"
             " in line 3 of box.asc\n"),
         row("kestrio", crlf("Tri-mesh, Vertices: 1 Faces: 0\nVertex 0: X: 1e300 Y: 2 Z: 3\n"),
-            1, None, "\nCoordinate out of range in line 2 of box.asc\n"),
+            1, None, "\nvertex 1 of 1 in object (no name): coordinate inf does not fit a 32-bit"
+            " integer\n"),
         row("marvolt", b"65537 4294967297 0\n1 1 1\n3 4294967297 65537 -65535\n", 0,
             "c 1 1\n10 10 10\n1 3 0 0 0\n", marvolt_done()),
         # A count of 2^64 + ... - 1 keeps the low 16 bits of its value: -1, which no
@@ -581,14 +584,14 @@ HOSTILE = {
         row("marvolt", HUGE + b" 1 0\n1 1\n", 1, None,
             marvolt_failed("Syntax error in line 1 of file 'c.geom'\n")),
         row("marvolt", b"2 0 0\n1 1 1\n-1e300 0 0\n", 1, None, marvolt_failed(
-            "Scaled coordinate out of range in file 'c.geom'\n",
+            "vertex 2 of 2 in object c: coordinate -1e+301 does not fit a 32-bit integer\n",
             "Scanning vertices...\nScaling and generating vertices...\n")),
         row("jointex", b"a 4294967297 1\n1 1 1\n" + HUGE + b" 2 4294967296 65536\n", 0,
             "a 1 1\n1 1 1\n0xFFFF 2 0 0\n", ""),
         row("jointex", b"a " + HUGE + b" 0\n", 2, "",
             "Could not allocate memory for -1 vertices!\n"),
         row("jointex", b"a 1 0\n1e300 0 0\n", 5, "",
-            "Coordinate inf of kept vertex 0 does not fit a 32-bit integer\n"),
+            "jointex: vertex 1 of 1 in object a: coordinate inf does not fit a 32-bit integer\n"),
         # An index keeps its low 16 bits: 2^32 + 1 names vertex 1, HUGE none.
         row("tuvara", b"one\ntwo\n0 4294967297 1 3 1\n1 1 1\n3 1 1 4294967297 " + HUGE + b"\n", 2,
             "# Created by TUVARA\nsurf 1 1\n1 1 1\n",
@@ -596,21 +599,22 @@ HOSTILE = {
         row("tuvara", b"one\ntwo\n0 " + HUGE + b" 1 3 1\n", 2, "# Created by TUVARA\n",
             "tuvara: the count line gives a negative vertex count (-1)\n"),
         row("tuvara", b"one\ntwo\n0 1 0 3 1\n1e300 0 0\n", 3, "# Created by TUVARA\nsurf 1 0\n",
-            "tuvara: vertex 1 does not fit 32-bit integer coordinates once scaled\n"),
+            "tuvara: vertex 1 of 1 in object surf: coordinate inf does not fit a 32-bit integer\n"),
         row("brenlo", b"4294967297 1\nfree\n1 1 1\n3 1 4294967297 " + HUGE + b"\n", 2,
             "# Created by BRENLO\nsurf 1 1\n1 1 1\n",
             "brenlo: polygon 1 refers to vertex -1, which is not one of the 1 vertices\n"),
         row("brenlo", HUGE + b" 1\nfree\n", 2, "# Created by BRENLO\n",
             "brenlo: the count line gives a negative vertex count (-1)\n"),
         row("brenlo", b"1 0\nfree\n0 -1e300 0\n", 3, "# Created by BRENLO\nsurf 1 0\n",
-            "brenlo: vertex 1 does not fit 32-bit integer coordinates once scaled\n"),
+            "brenlo: vertex 1 of 1 in object surf: coordinate -inf does not fit a 32-bit integer\n"),
         row("wickam", b"1 4294967297 1 3\n1 1\n", 3, "",
             "wickam: the vertex count 4294967297 is outside 0 to 32767\n"),
         row("wickam", b"1 1 1 " + HUGE + b"\n1 1\n1 1 1\n4294967297 -" + HUGE + b"\n", 3,
             "byuinput 1 1\n1 1 1\n",
             "wickam: polygon 1 refers to vertex -1, which is not one of the 1 vertices\n"),
         row("wickam", b"1 1 0 0\n1 0\n1e300 0 0\n", 4, "byuinput 1 0\n",
-            "wickam: vertex 1 is out of range once scaled (not a 32-bit integer)\n"),
+            "wickam: vertex 1 of 1 in object byuinput: coordinate inf does not fit a 32-bit "
+            "integer\n"),
     ],
     "far more announced than given": [
         # kestrio writes the counts of the lines found, and says how they differ.

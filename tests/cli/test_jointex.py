@@ -96,11 +96,17 @@ CASES = [
     ("header without the polygon count", [], "name 3\n0 0 0\n1 1 1\n2 2 2\n0x11 3 0 1 2\n", "",
      "The header on line 1 does not give a name and two counts\n", 6),
     ("header of blanks", [], "   \n", "", "The header on line 1 does not give a name and two counts\n", 6),
+    # No header announces a negative count of polygons; 0 is the least.
+    ("negative polygon count", [], "a 1 -1\n0 0 0\n", "",
+     "The header on line 1 does not give a name and two counts\n", 6),
+    ("no polygons", [], "a 1 0\n0 0 0\n", "a 1 0\n0 0 0\n", "", 0),
     # A kept vertex that no 32-bit integer can hold: nothing is written.
     ("coordinate too large", [],
-     "a 2 0\n0 0 0\n0 3e9 0\n", "", "Coordinate 3e+09 of kept vertex 1 does not fit a 32-bit integer\n", 5),
+     "a 2 0\n0 0 0\n0 3e9 0\n", "",
+     "jointex: vertex 2 of 2 in object a: coordinate 3e+09 does not fit a 32-bit integer\n", 5),
     ("coordinate infinite", [],
-     "a 1 0\n1e39 0 0\n", "", "Coordinate inf of kept vertex 0 does not fit a 32-bit integer\n", 5),
+     "a 1 0\n1e39 0 0\n", "",
+     "jointex: vertex 1 of 1 in object a: coordinate inf does not fit a 32-bit integer\n", 5),
     ("large coordinate merged away is fine", ["200"],
      "a 2 0\n2147483520 0 0\n2147483648 0 0\n", "a 1 0\n2147483520 0 0\n", "", 0),
 ]

@@ -236,20 +236,20 @@ class SceneConversion(CliTestCase):
                     "box.plg": " 4 1\n0 0 0\n10 0 0\n20 0 0\n30 0 0\n" + plg})
 
     def test_coordinate_outside_32_bits_fails_and_keeps_earlier_files(self):
-        rows = [  # vertex line, scale argument
-            ("Vertex 0: X: 1e30 Y: 0 Z: 0", []),
-            ("Vertex 0: X: 0 Y: -214748364.9 Z: 0", []),
-            ("Vertex 0: X: 0 Y: 0 Z: 1e39", []),
-            ("Vertex 0: X: 0 Y: 0 Z: 1", ["1e39"]),
+        rows = [  # vertex line, scale argument, the coordinate named
+            ("Vertex 0: X: 1e30 Y: 0 Z: 0", [], "1.0000000150474662e+31"),
+            ("Vertex 0: X: 0 Y: -214748364.9 Z: 0", [], "-2147483680"),
+            ("Vertex 0: X: 0 Y: 0 Z: 1e39", [], "inf"),
+            ("Vertex 0: X: 0 Y: 0 Z: 1", ["1e39"], "nan"),
         ]
-        for vertex, scale in rows:
+        for vertex, scale, coordinate in rows:
             with self.subTest(vertex=vertex, scale=scale):
                 r = self.convert(scene('Named object: "Box"', "Tri-mesh, Vertices: 1 Faces: 0",
                                        "", vertex), args=["box", *scale],
                                  **{"box.plg": OLD_PLG})
                 self.check(r, status=1,
-                           stdout='\nProcesssing: "Box"...'
-                                  "\nCoordinate out of range in line 4 of box.asc\n",
+                           stdout='\nProcesssing: "Box"...\nvertex 1 of 1 in object "Box": '
+                                  f"coordinate {coordinate} does not fit a 32-bit integer\n",
                            files={"box.plg": OLD_PLG, "material.def": KNOWN})
                 self.assertEqual(set(r.files), {"box.asc", "box.plg", "material.def"})
 
@@ -452,7 +452,8 @@ class Materials(CliTestCase):
         rows = [  # scene, answers, what ends the run
             (scene(*two_new), b"f\n1\n", "\nEnd of input: no surface given for material SECOND\n"),
             (scene(*two_new, "Vertex 1: X: 1e30 Y: 0 Z: 0"), b"f\n1\nf\n2\n",
-             "\nCoordinate out of range in line 5 of box.asc\n"),
+             "\nvertex 2 of 2 in object (no name): coordinate 1.0000000150474662e+31 does not fit"
+             " a 32-bit integer\n"),
         ]
         for data, answers, ending in rows:
             with self.subTest(ending=ending):
@@ -640,6 +641,35 @@ class Terminal(unittest.TestCase):
                 proc.wait()
         self.assertEqual(status, 1)
         self.assertEqual(sorted(p.name for p in folder.iterdir()), ["box.asc"])
+
+    def test_ctrl_c_at_the_key_restores_the_terminal_and_keeps_the_answers(self):
+        import signal
+        proc, folder, master = self.start_on_terminal(scene(
+            "Tri-mesh, Vertices: 1 Faces: 2", "Vertex 0: X: 0 Y: 0 Z: 0",
+            "Face 0: A:0 B:0 C:0 Mtl:FIRST", "Face 1: A:0 B:0 C:0 Mtl:SECOND"), subprocess.DEVNULL)
+        (folder / "box.plg").write_bytes(OLD_PLG)
+        try:
+            self.read_until(master, b"Material FIRST Fixed/Cosine/Metal/Glass: ")
+            os.write(master, b"f")
+            self.read_until(master, b"Fixed color index ->")
+            os.write(master, b"1\n")
+            self.read_until(master, b"Material SECOND Fixed/Cosine/Metal/Glass: ")
+            lflag = termios.tcgetattr(master)[3]
+            self.assertFalse(lflag & termios.ECHO, "the key is not read without echo")
+            proc.send_signal(signal.SIGINT)
+            status = proc.wait(timeout=20)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        self.assertEqual(status, -signal.SIGINT)
+        lflag = termios.tcgetattr(master)[3]
+        self.assertTrue(lflag & termios.ECHO and lflag & termios.ICANON,
+                        "terminal mode not restored by the signal")
+        self.assertEqual(sorted(p.name for p in folder.iterdir()),
+                         ["box.asc", "box.plg", "material.def"])
+        self.assertEqual((folder / "box.plg").read_bytes(), OLD_PLG)
+        self.assertEqual((folder / "material.def").read_bytes(), crlf("FIRST 1\n"))
 
 
 class Interrupted(unittest.TestCase):

@@ -246,7 +246,7 @@ class Geometry(CliTestCase):
             ("1 2 0\n1 1 1\n1 1\n", STEPS),
             ("1 1 0\n1 1 1\nthree 1 1 1\n", STEPS),
         ]]
-        out_of_range = "Scaled coordinate out of range in file 'c.geom'\n"
+        out_of_range = "vertex 1 of {} in object c: coordinate {} does not fit a 32-bit integer\n"
         for geom, messages in rows:
             for earlier in (None, b"earlier\n"):
                 with self.subTest(geom=geom, earlier=earlier):
@@ -257,12 +257,13 @@ class Geometry(CliTestCase):
                     self.check(result, stdout=before_geometry + messages, status=1,
                                files={"c.plg": earlier})
                     self.assertEqual(len(result.files), len(files))
-        for args, geom in [(["-s1e10", "c"], "1 0 0\n1 0 0\n"),
-                           (["c"], "2 0 0\n1e999 0 0\n1 1 1\n")]:
+        for args, geom, count, coordinate in [(["-s1e10", "c"], "1 0 0\n1 0 0\n", 1, "1e+10"),
+                                              (["c"], "2 0 0\n1e999 0 0\n1 1 1\n", 2, "nan")]:
             with self.subTest(args=args):
                 result = self.run_tool(args, files={"c.geom": geom})
                 self.check(result, stdout=before_geometry + "Scanning vertices...\n"
-                           "Scaling and generating vertices...\n" + out_of_range, status=1,
+                           "Scaling and generating vertices...\n" + out_of_range.format(count, coordinate),
+                           status=1,
                            files={"c.plg": None})
 
     def test_a_successful_run_replaces_an_earlier_file(self):

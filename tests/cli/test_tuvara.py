@@ -179,12 +179,12 @@ class Failures(CliTestCase):
              "tuvara: polygon 2 announces a negative vertex count (-1)\n", 2),
             (srf("0 1 1 3 1", "0 0 0", "65535 1 1"), [], "surf 1 1\n0 0 0\n",
              "tuvara: polygon 1 announces a negative vertex count (-1)\n", 2),
-            (srf("0 2 0 1 1", "1 2 3", "0 0 2147483647"), [], "surf 2 0\n1 2 3\n",
-             "tuvara: vertex 2 does not fit 32-bit integer coordinates once scaled\n", 3),
-            (srf("0 1 0 1 1", "1e39 0 0"), [], "surf 1 0\n",
-             "tuvara: vertex 1 does not fit 32-bit integer coordinates once scaled\n", 3),
-            (srf("0 1 0 1 1", "0 0 5e9"), ["0.5"], "surf 1 0\n",
-             "tuvara: vertex 1 does not fit 32-bit integer coordinates once scaled\n", 3),
+            (srf("0 2 0 1 1", "1 2 3", "0 0 2147483647"), [], "surf 2 0\n1 2 3\n", "tuvara: vertex 2 "
+             "of 2 in object surf: coordinate 2147483648 does not fit a 32-bit integer\n", 3),
+            (srf("0 1 0 1 1", "1e39 0 0"), [], "surf 1 0\n", "tuvara: vertex 1 of 1 in object surf: "
+             "coordinate inf does not fit a 32-bit integer\n", 3),
+            (srf("0 1 0 1 1", "0 0 5e9"), ["0.5"], "surf 1 0\n", "tuvara: vertex 1 of 1 in object "
+             "surf: coordinate 2.5e+09 does not fit a 32-bit integer\n", 3),
         ]
         for text, args, out, err, status in rows:
             with self.subTest(text=text[:60], args=args):

@@ -252,19 +252,20 @@ class BadInput(CliTestCase):
                 self.assertTrue(result.stdout.startswith(clitest.crlf(header + "\n")))
 
     def test_scaled_coordinate_out_of_32_bits(self):
-        rows = [  # scale, second vertex, message's vertex number
-            ("1", ("1e10", "0", "0"), 2),
-            ("1", ("0", "0", "2147483647"), 2),   # the float is 2^31
-            ("1000", ("0", "-2147484", "0"), 2),
-            ("0", ("1e39", "0", "0"), 2),           # infinity times 0
-            ("1e39", ("0", "0", "0"), 1),           # an infinite scale
+        rows = [  # scale, second vertex, message's vertex number, the coordinate it names
+            ("1", ("1e10", "0", "0"), 2, "1e+10"),
+            ("1", ("0", "0", "2147483647"), 2, "2147483648"),   # the float is 2^31
+            ("1000", ("0", "-2147484", "0"), 2, "-2147484000"),
+            ("0", ("1e39", "0", "0"), 2, "nan"),                # infinity times 0
+            ("1e39", ("0", "0", "0"), 1, "inf"),                # an infinite scale
         ]
-        for scale, vertex, number in rows:
+        for scale, vertex, number, coordinate in rows:
             with self.subTest(scale=scale, vertex=vertex):
                 result = self.run_tool([scale], byu([("1", "1", "1"), vertex], [[1, -2]]))
                 written = "byuinput 2 1\n" + ("" if number == 1 else f"{scale} {scale} {scale}\n")
-                self.check(result, stdout=written, status=4, stderr=f"wickam: vertex {number}"
-                           " is out of range once scaled (not a 32-bit integer)\n")
+                self.check(result, stdout=written, status=4,
+                           stderr=f"wickam: vertex {number} of 2 in object byuinput: coordinate "
+                                  f"{coordinate} does not fit a 32-bit integer\n")
 
 
 class HouseExample(CliTestCase):

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -32,35 +36,49 @@ const std::string colour_list = "\r\n\r\n  1 = Red\r\n  2 = Orange\r\n  3 = Pink
                                 "\r\n 11 = Blue\r\n 12 = Lt Purple\r\n 13 = Purple"
                                 "\r\n 14 = Dk gray\r\n 15 = Lt Gray\r\n";
 
-// A database whose prompts are answered from `answers`, as if piped.
+// A scratch folder, removed with everything in it.
+struct ScratchFolder {
+    ScratchFolder() {
+        char pattern[] = "/tmp/kestrio-test-XXXXXX";
+        path = ::mkdtemp(pattern);
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path); }
+    std::string path;
+};
+
+std::string contents_of(const std::string &path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A database in a scratch folder whose prompts are answered from `answers`,
+// as if piped.
 struct Session {
     explicit Session(std::string answers_text = "")
         : answers(std::move(answers_text)), source(answers), in(source), out(sink),
-          console(in, out), materials("/nonexistent-dir/material.def", out, console) {}
+          console(in, out), def_path(folder.path + "/material.def"),
+          materials(def_path, out, console) {}
 
     void load(std::string_view def) {
         plg::MemorySource def_source(def);
         plg::TextReader def_reader(def_source);
         materials.read_entries(def_reader);
     }
-    // The materials added in the run, as they would be appended.
-    std::string added() {
-        std::string text;
-        for (const kestrio::Material &m : materials.new_materials())
-            text += m.name + " " + std::to_string(static_cast<std::int16_t>(m.code)) + "\r\n";
-        return text;
-    }
+    // What material.def holds: the materials added so far.
+    std::string added() const { return contents_of(def_path); }
     std::string printed() {
         out.flush();
         return sink.text;
     }
 
+    ScratchFolder folder;
     std::string answers;
     plg::MemorySource source;
     plg::TextReader in;
     plg::StringSink sink;
     plg::TextWriter out;
     kestrio::StandardConsole console;
+    std::string def_path;
     MaterialDatabase materials;
 };
 
@@ -76,9 +94,8 @@ TEST(LoadMaterialDatabase, ReadsNameAndCodeLinesAndPassesOverTheRest) {
     EXPECT_EQ(s.added(), "");
     std::string warnings;
     for (int line : {5, 7, 8})
-        warnings +=
-            "\r\nWarning: line " + std::to_string(line) +
-            " of /nonexistent-dir/material.def is not a material name and a code; passed over";
+        warnings += "\r\nWarning: line " + std::to_string(line) + " of " + s.def_path +
+                    " is not a material name and a code; passed over";
     EXPECT_EQ(s.printed(), warnings);
 }
 
@@ -142,9 +159,10 @@ TEST(LoadMaterialDatabase, NinetyNineEntriesLoadAndAHundredEndTheRun) {
     EXPECT_EQ(full.printed(), "");
 }
 
-TEST(MaterialSurfaceCode, AsksOncePerNameIgnoringLetterCase) {
+TEST(MaterialSurfaceCode, AsksOncePerNameIgnoringLetterCaseAndSavesEachAnswerAtOnce) {
     Session s("m\n4\n7\nF\n300\n");
     EXPECT_EQ(s.materials.material_surface_code("RED"), 0x2407);
+    EXPECT_EQ(s.added(), "RED 9223\r\n");
     EXPECT_EQ(s.materials.material_surface_code("red"), 0x2407);
     EXPECT_EQ(s.materials.material_surface_code("BLUE"), 300);
     EXPECT_EQ(s.materials.material_surface_code("Red"), 0x2407);
@@ -180,6 +198,19 @@ TEST(MaterialSurfaceCode, EndOfInputAtAPromptEndsTheRunNamingTheMaterial) {
                 << answers;
         }
     }
+}
+
+// An answer that cannot be saved when it is given (here its folder is gone)
+// is saved with the next attempt that can.
+TEST(MaterialSurfaceCode, AnswersNotSavedAreTriedAgain) {
+    Session s("f\n1\nf\n2\n");
+    std::filesystem::remove_all(s.folder.path);
+    EXPECT_EQ(s.materials.material_surface_code("FIRST"), 1);
+    EXPECT_FALSE(s.materials.save_unsaved_materials());
+    std::filesystem::create_directory(s.folder.path);
+    EXPECT_EQ(s.materials.material_surface_code("SECOND"), 2);
+    EXPECT_EQ(s.added(), "FIRST 1\r\nSECOND 2\r\n");
+    EXPECT_TRUE(s.materials.save_unsaved_materials());
 }
 
 TEST(MaterialSurfaceCode, CodesFromBit15UpAreSavedNegative) {

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -122,7 +124,7 @@ TEST(ReadReal, ShortcutMatchesFromChars) {
     }
 }
 
-TEST(ReadDecimal, SignAndDigits) {
+TEST(ReadInteger, SignAndDigits) {
     struct {
         const char *text;
         std::int64_t value;
@@ -131,19 +133,19 @@ TEST(ReadDecimal, SignAndDigits) {
                  {"012", 12, 3}, {"0x1A", 0, 1},  {"65537", 65537, 5}};
     for (const auto &c : cases) {
         plg::LineCursor cursor(c.text);
-        auto value = plg::read_decimal(cursor);
+        auto value = plg::read_integer(cursor);
         ASSERT_TRUE(value) << c.text;
         EXPECT_EQ(*value, c.value) << c.text;
         EXPECT_EQ(cursor.position(), c.end) << c.text;
     }
     for (const char *text : {"", " x", "-", "+ 1", "-x"}) {
         plg::LineCursor cursor(text);
-        EXPECT_FALSE(plg::read_decimal(cursor)) << text;
+        EXPECT_FALSE(plg::read_integer(cursor)) << text;
         EXPECT_EQ(cursor.position(), 0u) << text;
     }
 }
 
-TEST(ReadAutoBase, PrefixChoosesTheBase) {
+TEST(ReadIntegerAutoBase, PrefixChoosesTheBase) {
     struct {
         const char *text;
         std::int16_t low16;
@@ -157,29 +159,26 @@ TEST(ReadAutoBase, PrefixChoosesTheBase) {
     };
     for (const auto &c : cases) {
         plg::LineCursor cursor(c.text);
-        auto value = plg::read_auto_base(cursor);
+        auto value = plg::read_integer<plg::auto_base_integer>(cursor);
         ASSERT_TRUE(value) << c.text;
         EXPECT_EQ(plg::low16(*value), c.low16) << c.text;
         EXPECT_EQ(cursor.position(), c.end) << c.text;
     }
 }
 
-TEST(ReadAutoBase, NoNumberStaysPut) {
+TEST(ReadIntegerAutoBase, NoNumberStaysPut) {
     for (const char *text : {"", "  ", "x", "-", " ,5", "- 5"}) {
         plg::LineCursor cursor(text);
-        EXPECT_FALSE(plg::read_auto_base(cursor)) << text;
+        EXPECT_FALSE(plg::read_integer<plg::auto_base_integer>(cursor)) << text;
         EXPECT_EQ(cursor.position(), 0u) << text;
     }
-    plg::LineCursor unsigned_only("-3 0");
-    EXPECT_FALSE(plg::read_auto_base(unsigned_only, false));
-    EXPECT_EQ(unsigned_only.position(), 0u);
 }
 
-TEST(ReadAutoBase, NumbersWiderThan64BitsKeepTheirLowBits) {
+TEST(ReadIntegerAutoBase, NumbersWiderThan64BitsKeepTheirLowBits) {
     // The low 16 bits of a number far wider than 64 bits are still its own.
     // 2^70 + 17 = 1180591620717411303441
     plg::LineCursor cursor("1180591620717411303441");
-    EXPECT_EQ(plg::low16(*plg::read_auto_base(cursor)), 17);
+    EXPECT_EQ(plg::low16(*plg::read_integer<plg::auto_base_integer>(cursor)), 17);
 }
 
 TEST(ReadFromStream, NumbersAcrossBlocksAndFilteredBytes) {
@@ -188,8 +187,8 @@ TEST(ReadFromStream, NumbersAcrossBlocksAndFilteredBytes) {
     plg::TextReader reader(source);
     EXPECT_EQ(*plg::read_real<double>(reader), 1.5);
     EXPECT_EQ(*plg::read_real<double>(reader), -20.0);
-    EXPECT_EQ(plg::low16(*plg::read_auto_base(reader)), 31);
-    EXPECT_FALSE(plg::read_decimal(reader));
+    EXPECT_EQ(plg::low16(*plg::read_integer<plg::auto_base_integer>(reader)), 31);
+    EXPECT_FALSE(plg::read_integer(reader));
     EXPECT_TRUE(reader.at_end());
 }
 
@@ -215,10 +214,12 @@ TEST(ReadFromStream, SameAsFromTheWholeText) {
                 ASSERT_EQ(plg::read_real<float>(reader), plg::read_real<float>(whole)) << text;
                 break;
             case 1:
-                ASSERT_EQ(plg::read_decimal(reader), plg::read_decimal(whole)) << text;
+                ASSERT_EQ(plg::read_integer(reader), plg::read_integer(whole)) << text;
                 break;
             case 2:
-                ASSERT_EQ(plg::read_auto_base(reader), plg::read_auto_base(whole)) << text;
+                ASSERT_EQ(plg::read_integer<plg::auto_base_integer>(reader),
+                          plg::read_integer<plg::auto_base_integer>(whole))
+                    << text;
                 break;
             default:
                 ASSERT_EQ(plg::read_real<double>(reader), plg::read_real<double>(whole)) << text;
@@ -232,12 +233,47 @@ TEST(ReadFromStream, SameAsFromTheWholeText) {
     }
 }
 
-TEST(RealArgument, ReadsTheLeadingNumber) {
-    EXPECT_EQ(*plg::real_argument<float>("2.5"), 2.5f);
-    EXPECT_EQ(*plg::real_argument<double>("2.5e1"), 25.0);
-    EXPECT_EQ(*plg::real_argument<double>("7cm"), 7.0);
-    EXPECT_FALSE(plg::real_argument<float>("abc"));
-    EXPECT_FALSE(plg::real_argument<float>(""));
+// The strict reader's fields: the number is the whole field, and a magnitude
+// too large for any PLG field stays too large instead of wrapping into range.
+TEST(ReadIntegerStrictly, WholeFieldsAndNoWrapping) {
+    constexpr std::int64_t huge = std::int64_t{1} << 40;
+    struct {
+        const char *text;
+        std::optional<std::int64_t> decimal, auto_base;
+    } cases[] = {
+        {"42", 42, 42},
+        {"-7", -7, -7},
+        {"+0x10", std::nullopt, 16},
+        {"012", 12, 10},
+        {"08", 8, std::nullopt},
+        {"0", 0, 0},
+        {"0x", std::nullopt, std::nullopt},
+        {"1.5", std::nullopt, std::nullopt},
+        {"12abc", std::nullopt, std::nullopt},
+        {"-", std::nullopt, std::nullopt},
+        {"1099511627775", huge - 1, huge - 1},
+        {"1099511627776", huge, huge},
+        {"99999999999999999999999", huge, huge},
+        {"-0xFFFFFFFFFFFFFFFFFFFF", std::nullopt, -huge},
+    };
+    for (const auto &c : cases) {
+        plg::LineCursor decimal(c.text), auto_base(c.text);
+        EXPECT_EQ(plg::read_integer<plg::strict_decimal_integer>(decimal), c.decimal) << c.text;
+        EXPECT_EQ(plg::read_integer<plg::strict_auto_base_integer>(auto_base), c.auto_base)
+            << c.text;
+        if (!c.decimal) {
+            EXPECT_EQ(decimal.position(), 0u) << c.text;
+        }
+    }
+}
+
+TEST(ReadWord, RunsOfCharactersOtherThanWhiteSpace) {
+    plg::LineCursor cursor(" \tcube 8\v6x\r\n  ");
+    std::vector<std::string_view> words;
+    for (std::string_view word; !(word = plg::read_word(cursor)).empty();)
+        words.push_back(word);
+    EXPECT_EQ(words, (std::vector<std::string_view>{"cube", "8", "6x"}));
+    EXPECT_LT(cursor.peek(), 0);
 }
 
 } // namespace

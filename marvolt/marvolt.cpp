@@ -29,7 +29,7 @@ double scale_of(const std::string &arg, plg::TextWriter &err) {
 }
 
 [[noreturn]] void fail_with_usage() {
-    throw plg::RunFailure{status_failed, usage_line, plg::RunFailure::error};
+    plg::fail(status_failed, usage_line, plg::RunFailure::error);
 }
 
 // An object that fails is reported and the next one is converted.
@@ -67,7 +67,7 @@ void run_marvolt(const plg::Arguments &args, plg::Streams streams) {
     if (!any_object)
         fail_with_usage();
     if (any_failed)
-        throw plg::RunFailure{status_failed, ""};
+        fail(""); // each failure has been reported
 }
 
 } // namespace marvolt

@@ -1,0 +1,140 @@
+// The one place where an object becomes PLG text: its header line, then every
+// vertex line and polygon line as a tool hands them over. Vertices are scaled,
+// rounded and checked here, and the lines written are counted: against the
+// header's counts, and for the converters' warning about polygons that the
+// rounding collapsed.
+#pragma once
+
+#include "plg/collapsed_polygons.hpp"
+#include "plg/coordinates.hpp"
+#include "plg/run_failure.hpp"
+#include "plg/surface_code.hpp"
+#include "plg/text_output.hpp"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace plg {
+
+// Counts are signed 16-bit numbers: an object holds at most this many vertices
+// and polygon lines.
+constexpr int max_count = 32767;
+
+// What an object's header counts: its vertices and its polygon lines, where
+// a polygon written with its twin counts twice.
+struct ObjectCounts {
+    std::int64_t vertices = 0;
+    std::int64_t polygon_lines = 0;
+
+    static ObjectCounts of(std::int64_t vertices, std::int64_t polygons, bool twins) {
+        return {vertices, twins ? 2 * polygons : polygons};
+    }
+    // True when a PLG header can hold both.
+    bool fit() const {
+        return vertices >= 0 && vertices <= max_count && polygon_lines >= 0 &&
+               polygon_lines <= max_count;
+    }
+    bool operator==(const ObjectCounts &) const = default;
+};
+
+enum class IndexOrder { as_listed, reversed };
+
+// A vertex number of a format that counts from 1, as PLG counts: from 0. The
+// index keeps its 16 bits, so the number 0 becomes -1 and -32768 becomes 32767.
+constexpr std::int16_t zero_based_index(std::int16_t one_based) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(one_based) - 1u);
+}
+
+// True when `index` (0-based) names one of an object's `vertex_count` vertices.
+constexpr bool names_a_vertex(std::int64_t index, std::int64_t vertex_count) {
+    return index >= 0 && index < vertex_count;
+}
+
+// How a tool writes its objects, and how it fails when a vertex does not fit
+// 32 bits once scaled: with this status, on this stream, the message after
+// `message_lead` (the line end that kestrio's console messages begin with).
+struct ObjectStyle {
+    CodeForm code_form;
+    Scaling scaling;
+    int status_out_of_range;
+    RunFailure::Stream stream = RunFailure::named_error;
+    const char *message_lead = "";
+    // The converters warn of the polygons that their scale collapsed; the
+    // welder, which has no scale, does not count them.
+    bool counts_collapsed_polygons = true;
+};
+
+// True when the real coordinates of a vertex make 32-bit integers under the
+// scaling, as `ObjectWriter::vertex` needs them to.
+inline bool vertex_fits(const Scaling &s, double x, double y, double z) {
+    std::int32_t i;
+    return s.to_int32(s.scaled(x), i) && s.to_int32(s.scaled(y), i) && s.to_int32(s.scaled(z), i);
+}
+
+// Ends the run for vertex `number` (from 1) of the `count` of object `name`,
+// whose real coordinates do not fit: the one message for a coordinate out of
+// range. A tool that must write nothing of an object that fails checks its
+// vertices with `vertex_fits` first and fails through here.
+[[noreturn, gnu::cold]] void fail_vertex_out_of_range(const ObjectStyle &style,
+                                                      std::string_view name, std::int64_t number,
+                                                      std::int64_t count, double x, double y,
+                                                      double z);
+
+class ObjectWriter {
+  public:
+    // Writes the header line. The counts must fit a header (ObjectCounts::fit);
+    // the name, one word or empty, must live as long as the writer.
+    ObjectWriter(TextWriter &out, const ObjectStyle &style, std::string_view name,
+                 ObjectCounts counts);
+    ObjectWriter(const ObjectWriter &) = delete;
+    ObjectWriter &operator=(const ObjectWriter &) = delete;
+
+    // A vertex line of the real coordinates, scaled and rounded. A coordinate
+    // that is not finite or does not fit 32 bits ends the run.
+    void vertex(double x, double y, double z) {
+        std::int32_t ix, iy, iz;
+        const Scaling &s = style_.scaling;
+        if (!s.to_int32(s.scaled(x), ix) || !s.to_int32(s.scaled(y), iy) ||
+            !s.to_int32(s.scaled(z), iz)) [[unlikely]]
+            fail_out_of_range(x, y, z);
+        write_vertex(ix, iy, iz);
+    }
+
+    // A polygon line: the code, the vertex count, then the indices in the
+    // given order. The count is the indices' unless given: a negative count
+    // read from the input stands on a line without indices.
+    void polygon(std::uint16_t code, std::span<const std::int16_t> indices,
+                 IndexOrder order = IndexOrder::as_listed) {
+        polygon(code, static_cast<int>(indices.size()), indices, order);
+    }
+    void polygon(std::uint16_t code, int vertex_count, std::span<const std::int16_t> indices,
+                 IndexOrder order = IndexOrder::as_listed);
+    // A polygon seen from both sides: its line, then its twin, the same
+    // indices in the opposite order, with `twin_code`.
+    void polygon_and_twin(std::uint16_t code, std::span<const std::int16_t> indices,
+                          IndexOrder order, std::uint16_t twin_code);
+
+    std::string_view name() const { return name_; }
+    ObjectCounts counts() const { return counts_; }
+    ObjectCounts written() const { return written_; }
+    // True once the lines that the header counts are written.
+    bool complete() const { return written_ == counts_; }
+    // The polygons written so far that the rounding collapsed.
+    const CollapsedPolygons &collapsed_polygons() const { return collapsed_; }
+
+  private:
+    void write_vertex(std::int32_t x, std::int32_t y, std::int32_t z);
+    [[noreturn, gnu::cold]] void fail_out_of_range(double x, double y, double z) const {
+        fail_vertex_out_of_range(style_, name_, written_.vertices + 1, counts_.vertices, x, y, z);
+    }
+
+    TextWriter &out_;
+    ObjectStyle style_;
+    std::string_view name_;
+    ObjectCounts counts_;
+    ObjectCounts written_;
+    CollapsedPolygons collapsed_;
+};
+
+} // namespace plg
