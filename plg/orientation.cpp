@@ -17,6 +17,13 @@ namespace {
 // anything: its volume is exact.
 constexpr double open_volume_ratio = 0.01;
 constexpr double closed_volume_ratio = 1e-9;
+// A part with holes is also judged when its volume is more than this
+// fraction of the sum over its holes of each cap's area to the power 3/2:
+// closing a hole with a half ball instead of its flat cap would change the
+// volume by about 0.38 of that, so the sign holds however the holes are
+// closed. A thin shell open at one end (a wing open at its root) passes
+// this test, though its volume is small beside its surface.
+constexpr double hole_volume_ratio = 0.5;
 
 struct VertexHash {
     std::size_t operator()(const Vertex &v) const {
@@ -305,6 +312,7 @@ class Rims {
 struct VolumeAndSurface {
     double volume = 0; // positive when the fronts face out
     double surface = 0;
+    double holes = 0; // the sum over the holes of each cap's area to the power 3/2
     bool closed = true;
 };
 
@@ -352,6 +360,7 @@ VolumeAndSurface volume_of(const Outlines &outlines, const std::vector<std::size
         sum.x += v.x, sum.y += v.y, sum.z += v.z;
         counts[rim] += 1;
     }
+    std::unordered_map<std::uint32_t, double> cap_areas;
     for (const OpenEdge *edge : open_edges) {
         const std::uint32_t rim = rims.find(edge->from);
         const Vec &sum = middles[rim];
@@ -363,15 +372,20 @@ VolumeAndSurface volume_of(const Outlines &outlines, const std::vector<std::size
             std::swap(from, to);
         // The cap goes along the rim the other way than the polygon beside it.
         counter_clockwise += det(middle, to, from);
+        cap_areas[rim] += cross_length(middle, to, from) / 2;
         result.closed = false;
     }
+    for (const auto &[rim, area] : cap_areas)
+        result.holes += std::pow(area, 1.5);
     result.volume = -counter_clockwise / 6;
     return result;
 }
 
 bool judged(const VolumeAndSurface &v) {
-    const double ratio = v.closed ? closed_volume_ratio : open_volume_ratio;
-    return std::abs(v.volume) > ratio * std::pow(v.surface, 1.5);
+    if (v.closed)
+        return std::abs(v.volume) > closed_volume_ratio * std::pow(v.surface, 1.5);
+    return std::abs(v.volume) > open_volume_ratio * std::pow(v.surface, 1.5) ||
+           std::abs(v.volume) > hole_volume_ratio * v.holes;
 }
 
 // Everything both questions need: the outlines, the joins, the parts.
