@@ -1,0 +1,134 @@
+#include "plgfit/plgfit.hpp"
+
+#include "plgfit/cleaning.hpp"
+#include "plgfit/command_line.hpp"
+#include "plgfit/object_checks.hpp"
+#include "plgfit/reduction.hpp"
+#include "plgfit/report.hpp"
+
+#include "plg/command_line.hpp"
+#include "plg/orientation.hpp"
+#include "plg/plg_reader.hpp"
+#include "plg/plg_writer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plgfit {
+
+namespace {
+
+constexpr const char *input_name = "(standard input)";
+
+constexpr plg::FilterUsage usage{"plgfit", "PLG objects", "plgfit [options] < in.plg > out.plg",
+                                 ""};
+
+[[noreturn]] void fail_unreadable(std::int64_t line, const std::string &reason) {
+    throw plg::RunFailure{status_unreadable, std::string(input_name) + ':' + std::to_string(line) +
+                                                 ": " + reason + '\n'};
+}
+
+// Every object of the input, each one sound; nothing is written before all are read.
+std::vector<plg::Object> read_objects(plg::TextReader &in) {
+    std::vector<plg::Object> objects;
+    try {
+        objects = plg::read_plg_strictly(in);
+    } catch (const plg::PlgReadError &e) {
+        fail_unreadable(e.line(), e.what());
+    }
+    for (const plg::Object &object : objects)
+        if (std::optional<Fault> fault = first_fault(object))
+            fail_unreadable(fault->line, fault->text);
+    return objects;
+}
+
+// The budget for an object of `polygons` polygons as read.
+Budget budget_for(const Options &options, std::size_t polygons) {
+    Budget budget;
+    if (options.polygons)
+        budget.polygons = static_cast<std::size_t>(*options.polygons);
+    if (options.ratio) {
+        const double share = std::floor(*options.ratio * static_cast<double>(polygons));
+        const std::size_t allowed = std::max<std::size_t>(1, static_cast<std::size_t>(share));
+        budget.polygons = std::min(budget.polygons.value_or(allowed), allowed);
+    }
+    if (options.error)
+        budget.error = *options.error;
+    budget.keep_seams = options.keep_seams;
+    return budget;
+}
+
+// Which polygons to reverse: those that turn their part outward, then all of
+// them once more for --flip.
+std::vector<bool> turns_of(const plg::Object &object, const Options &options,
+                           ObjectReport &report) {
+    std::vector<bool> reversed(object.polygons.size(), false);
+    if (!options.keep_winding) {
+        plg::Orientation orientation = plg::orient_outward(object);
+        reversed = std::move(orientation.reversed);
+        report.unoriented_parts = orientation.unoriented_parts;
+    }
+    if (options.flip)
+        reversed.flip();
+    return reversed;
+}
+
+plg::Object fitted(const plg::Object &object, const Options &options, ObjectReport &report) {
+    Cleaned cleaned = turned_and_cleaned(object, turns_of(object, options, report));
+    report.turned = cleaned.turned;
+    report.dropped = cleaned.dropped;
+    plg::Object result = std::move(cleaned.object);
+    if (options.reduces()) {
+        const Budget budget = budget_for(options, object.polygons.size());
+        if (std::optional<Reduction> reduction = reduce_object(result, budget)) {
+            result = std::move(reduction->object);
+            drop_unused_vertices(result);
+            report.error = reduction->error;
+            report.seams_moved = reduction->seams_moved;
+        }
+        if (budget.polygons && result.polygons.size() > *budget.polygons)
+            report.missed_budget = budget.polygons;
+        report.error_bound = options.error.has_value();
+        report.keep_seams = options.keep_seams;
+    }
+    return result;
+}
+
+// The object as the suite writes PLG, with the codes in hexadecimal.
+void write_object(plg::TextWriter &out, const plg::Object &object) {
+    plg::write_header(out, object.name, static_cast<int>(object.vertices.size()),
+                      static_cast<int>(object.polygons.size()));
+    for (const plg::Vertex &v : object.vertices)
+        plg::write_vertex(out, v.x, v.y, v.z);
+    std::vector<std::int16_t> indices;
+    for (const plg::Polygon &polygon : object.polygons) {
+        indices.clear();
+        for (std::int64_t index : object.indices_of(polygon))
+            indices.push_back(static_cast<std::int16_t>(index));
+        plg::write_polygon(out, plg::CodeForm::hexadecimal, polygon.code, indices);
+    }
+}
+
+} // namespace
+
+void run_plgfit(const plg::Arguments &args, plg::Streams streams) {
+    const Options options = parse_command_line(args);
+    if (options.action == Options::Action::help)
+        return write_usage(streams.out);
+    if (options.action == Options::Action::version)
+        return plg::write_version(streams.out, tool.name);
+    plg::start_filter(args, streams, usage);
+    for (const plg::Object &object : read_objects(streams.in)) {
+        ObjectReport report;
+        report.name = object.name;
+        report.polygons_before = object.polygons.size();
+        report.vertices_before = object.vertices.size();
+        const plg::Object result = fitted(object, options, report);
+        write_object(streams.out, result);
+        report.polygons_after = result.polygons.size();
+        report.vertices_after = result.vertices.size();
+        write_report(streams.err, report);
+    }
+}
+
+} // namespace plgfit

@@ -1,0 +1,268 @@
+#include "plgfit/reduction.hpp"
+
+#include "plgfit/reassembly.hpp"
+#include "plgfit/simplifier.hpp"
+#include "plgfit/triangulation.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace plgfit {
+
+namespace {
+
+// Rounds of simplifying the codes again with the triangles that the locked
+// borders of some left over taken from the others; and rounds of raising the
+// triangle target when whole polygons left some of the budget unused.
+constexpr int sharing_rounds = 3;
+constexpr int filling_rounds = 4;
+// A budget filled this closely (its fiftieth part) is filled.
+constexpr std::size_t filled_closely_enough = 50;
+
+// The triangles of each surface code, the codes in the order they first appear.
+struct Regions {
+    std::vector<std::uint32_t> of_polygon;
+    std::vector<std::uint16_t> code;
+    std::vector<std::vector<std::uint32_t>> corners;
+};
+
+Regions regions_of(const plg::Object &object, const Triangulation &filled) {
+    constexpr std::uint32_t none = ~std::uint32_t{0};
+    std::vector<std::uint32_t> region_of_code(std::size_t{1} << 16, none);
+    Regions regions;
+    regions.of_polygon.reserve(object.polygons.size());
+    for (std::size_t p = 0; p < object.polygons.size(); ++p) {
+        const std::uint16_t code = object.polygons[p].code;
+        std::uint32_t &region = region_of_code[code];
+        if (region == none) {
+            region = static_cast<std::uint32_t>(regions.code.size());
+            regions.code.push_back(code);
+            regions.corners.emplace_back();
+        }
+        regions.of_polygon.push_back(region);
+        regions.corners[region].insert(regions.corners[region].end(),
+                                       filled.corners.begin() + 3 * filled.first[p],
+                                       filled.corners.begin() + 3 * filled.first[p + 1]);
+    }
+    return regions;
+}
+
+struct Attempt {
+    KeptTriangles kept;
+    double error = 0;
+    bool seams_moved = false;
+};
+
+// Each code's triangles simplified on their own with their borders locked,
+// towards shares of the target in proportion to their triangles. Where the
+// borders of some codes keep them above their share, the others are
+// simplified again towards smaller shares, so that the whole comes as close
+// to the target as the borders allow.
+Attempt within_codes(Simplifier &simplifier, const Regions &regions, std::size_t triangles,
+                     std::size_t target, double error_bound) {
+    const std::size_t count = regions.code.size();
+    std::vector<std::size_t> share(count);
+    std::vector<Simplifier::Result> results(count);
+    for (std::size_t r = 0; r < count; ++r) {
+        const std::size_t own = regions.corners[r].size() / 3;
+        share[r] = static_cast<std::size_t>(static_cast<double>(target) * static_cast<double>(own) /
+                                            static_cast<double>(triangles));
+        results[r] = simplifier.simplify(regions.corners[r], share[r], error_bound, true);
+    }
+    for (int round = 0; round < sharing_rounds; ++round) {
+        std::size_t made = 0, made_by_free = 0;
+        for (std::size_t r = 0; r < count; ++r) {
+            const std::size_t own = results[r].corners.size() / 3;
+            made += own;
+            if (own <= share[r])
+                made_by_free += own;
+        }
+        if (made <= target || made_by_free == 0)
+            break;
+        const double excess = static_cast<double>(made - target);
+        const double keep = std::max(0.0, 1.0 - excess / static_cast<double>(made_by_free));
+        for (std::size_t r = 0; r < count; ++r) {
+            const std::size_t own = results[r].corners.size() / 3;
+            if (own > share[r] || own == 0)
+                continue;
+            share[r] = static_cast<std::size_t>(static_cast<double>(own) * keep);
+            results[r] = simplifier.simplify(regions.corners[r], share[r], error_bound, true);
+        }
+    }
+    Attempt attempt;
+    for (std::size_t r = 0; r < count; ++r) {
+        const std::vector<std::uint32_t> &corners = results[r].corners;
+        attempt.kept.corners.insert(attempt.kept.corners.end(), corners.begin(), corners.end());
+        attempt.kept.codes.insert(attempt.kept.codes.end(), corners.size() / 3, regions.code[r]);
+        attempt.kept.groups.insert(attempt.kept.groups.end(), corners.size() / 3,
+                                   static_cast<std::uint32_t>(r));
+        attempt.error = std::max(attempt.error, results[r].error);
+    }
+    return attempt;
+}
+
+// For each new triangle, the code of the input triangle at one of its
+// corners whose middle lies nearest its own: a triangle that came through
+// unchanged keeps its own code.
+class CodeFinder {
+  public:
+    CodeFinder(const plg::Object &object, const Triangulation &filled)
+        : object_(object), filled_(filled), first_(object.vertices.size() + 1, 0),
+          code_(filled.triangles()) {
+        for (std::size_t p = 0; p < object.polygons.size(); ++p)
+            std::fill(code_.begin() + filled.first[p], code_.begin() + filled.first[p + 1],
+                      object.polygons[p].code);
+        for (std::uint32_t v : filled.corners)
+            ++first_[std::size_t{v} + 1];
+        for (std::size_t v = 1; v < first_.size(); ++v)
+            first_[v] += first_[v - 1];
+        at_vertex_.resize(filled.corners.size());
+        std::vector<std::uint32_t> filled_so_far(first_.begin(), first_.end() - 1);
+        for (std::size_t i = 0; i < filled.corners.size(); ++i)
+            at_vertex_[filled_so_far[filled.corners[i]]++] = static_cast<std::uint32_t>(i / 3);
+    }
+
+    std::uint16_t code_of(const std::uint32_t *corners) const {
+        const Middle middle = middle_of(corners);
+        double nearest = std::numeric_limits<double>::infinity();
+        std::uint16_t code = 0;
+        for (std::size_t k = 0; k < 3; ++k) {
+            for (std::uint32_t i = first_[corners[k]]; i < first_[corners[k] + 1]; ++i) {
+                const std::uint32_t t = at_vertex_[i];
+                const double distance =
+                    squared_distance(middle, middle_of(&filled_.corners[3 * t]));
+                if (distance < nearest) {
+                    nearest = distance;
+                    code = code_[t];
+                }
+            }
+        }
+        return code;
+    }
+
+  private:
+    struct Middle {
+        double x, y, z;
+    };
+    Middle middle_of(const std::uint32_t *corners) const {
+        Middle m{0, 0, 0};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const plg::Vertex &v = object_.vertices[corners[k]];
+            m.x += v.x, m.y += v.y, m.z += v.z;
+        }
+        return m; // three times the middle: only compared
+    }
+    static double squared_distance(const Middle &a, const Middle &b) {
+        return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z);
+    }
+
+    const plg::Object &object_;
+    const Triangulation &filled_;
+    std::vector<std::uint32_t> first_;     // the triangles at vertex v: at_vertex_[first_[v] ..]
+    std::vector<std::uint32_t> at_vertex_; // triangle numbers
+    std::vector<std::uint16_t> code_;      // of each input triangle
+};
+
+// The whole object simplified as one surface: the borders between codes may
+// move, and no crack opens since every seam is simplified from both sides.
+Attempt across_codes(Simplifier &simplifier, const CodeFinder &codes, const Triangulation &filled,
+                     std::size_t target, double error_bound) {
+    Simplifier::Result result = simplifier.simplify(filled.corners, target, error_bound, false);
+    Attempt attempt;
+    attempt.error = result.error;
+    attempt.seams_moved = true;
+    const std::size_t count = result.corners.size() / 3;
+    attempt.kept.codes.reserve(count);
+    for (std::size_t t = 0; t < count; ++t)
+        attempt.kept.codes.push_back(codes.code_of(&result.corners[3 * t]));
+    attempt.kept.groups.assign(count, 0);
+    attempt.kept.corners = std::move(result.corners);
+    return attempt;
+}
+
+// A budget met beats one missed; among those met, more polygons are better
+// (they keep more of the shape); among those missed, fewer.
+bool better(const Reduction &candidate, const std::optional<Reduction> &best, std::size_t budget) {
+    if (!best)
+        return true;
+    const std::size_t made = candidate.object.polygons.size(),
+                      before = best->object.polygons.size();
+    const bool fits = made <= budget, fitted = before <= budget;
+    if (fits != fitted)
+        return fits;
+    return fits ? made > before : made < before;
+}
+
+class Reducer {
+  public:
+    Reducer(const plg::Object &object, const Budget &budget)
+        : object_(object), budget_(budget), filled_(triangulate_polygons(object)),
+          regions_(regions_of(object, filled_)), simplifier_(object) {}
+
+    std::optional<Reduction> reduce() {
+        const std::size_t triangles = filled_.triangles();
+        const std::size_t budget = budget_.polygons.value_or(0);
+        std::size_t target = std::min(budget, triangles);
+        std::optional<Reduction> best;
+        for (int round = 0; round < filling_rounds; ++round) {
+            Reduction candidate = attempt(target);
+            const std::size_t made = candidate.object.polygons.size();
+            if (better(candidate, best, budget))
+                best = std::move(candidate);
+            // Whole polygons kept leave room for more triangles.
+            if (!budget_.polygons || made >= budget ||
+                budget - made <= budget / filled_closely_enough)
+                break;
+            target += budget - made;
+            if (target >= triangles)
+                break;
+        }
+        if (!best || best->object.polygons.size() >= object_.polygons.size())
+            return std::nullopt;
+        return best;
+    }
+
+  private:
+    Reduction attempt(std::size_t target) {
+        Attempt attempt =
+            within_codes(simplifier_, regions_, filled_.triangles(), target, budget_.error);
+        std::span<const std::uint32_t> groups = regions_.of_polygon;
+        // Only a budget moves the borders between codes: an error bound alone
+        // asks for no more than the borders allow.
+        if (budget_.polygons && attempt.kept.count() > target && !budget_.keep_seams) {
+            if (!codes_)
+                codes_.emplace(object_, filled_);
+            Attempt across = across_codes(simplifier_, *codes_, filled_, target, budget_.error);
+            if (across.kept.count() < attempt.kept.count()) {
+                attempt = std::move(across);
+                groups = all_in_one_group();
+            }
+        }
+        return Reduction{reassemble(object_, filled_, groups, attempt.kept), attempt.error,
+                         attempt.seams_moved};
+    }
+
+    std::span<const std::uint32_t> all_in_one_group() {
+        one_group_.assign(object_.polygons.size(), 0);
+        return one_group_;
+    }
+
+    const plg::Object &object_;
+    const Budget &budget_;
+    const Triangulation filled_;
+    const Regions regions_;
+    Simplifier simplifier_;
+    std::optional<CodeFinder> codes_; // made when first needed
+    std::vector<std::uint32_t> one_group_;
+};
+
+} // namespace
+
+std::optional<Reduction> reduce_object(const plg::Object &object, const Budget &budget) {
+    if (budget.polygons && *budget.polygons >= object.polygons.size())
+        return std::nullopt;
+    return Reducer(object, budget).reduce();
+}
+
+} // namespace plgfit
