@@ -1,7 +1,5 @@
 #include "plgfit/cleaning.hpp"
 
-#include "plg/polygon_geometry.hpp"
-
 #include <algorithm>
 #include <cstdint>
 
@@ -9,10 +7,23 @@ namespace plgfit {
 
 namespace {
 
+// Fewer than three distinct places among the polygon's vertices: the
+// renderer cannot draw it.
 bool is_degenerate(const plg::Object &object, const plg::Polygon &polygon) {
-    if (polygon.index_count < 3)
+    const std::span<const std::int64_t> indices = object.indices_of(polygon);
+    auto place = [&](std::size_t i) -> const plg::Vertex & {
+        return object.vertices[static_cast<std::size_t>(indices[i])];
+    };
+    std::size_t i = 1;
+    while (i < indices.size() && place(i) == place(0))
+        ++i;
+    if (i >= indices.size())
         return true;
-    return plg::distinct_places(plg::outline_of(object, polygon)) < 3;
+    const plg::Vertex &second = place(i);
+    for (; i < indices.size(); ++i)
+        if (!(place(i) == place(0)) && !(place(i) == second))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -27,27 +38,32 @@ void add_polygon(plg::Object &object, std::uint16_t code, std::span<const std::i
     object.polygons.push_back(polygon);
 }
 
-Cleaned turned_and_cleaned(const plg::Object &object, const std::vector<bool> &reversed) {
+Cleaned turned_and_cleaned(plg::Object object, const std::vector<bool> &reversed) {
     Cleaned cleaned;
-    plg::Object &out = cleaned.object;
-    out.name = object.name;
-    out.vertices = object.vertices;
-    out.polygons.reserve(object.polygons.size());
-    out.indices.reserve(object.indices.size());
+    // The polygons kept move forward over those dropped, within the same lists.
+    std::size_t kept = 0, written = 0;
     for (std::size_t p = 0; p < object.polygons.size(); ++p) {
-        const plg::Polygon &polygon = object.polygons[p];
+        plg::Polygon polygon = object.polygons[p];
         if (is_degenerate(object, polygon)) {
             ++cleaned.dropped;
             continue;
         }
-        add_polygon(out, polygon.code, object.indices_of(polygon));
+        const auto from = object.indices.begin() + static_cast<std::ptrdiff_t>(polygon.first_index);
+        const auto to = object.indices.begin() + static_cast<std::ptrdiff_t>(written);
+        std::copy(from, from + static_cast<std::ptrdiff_t>(polygon.index_count), to);
         if (!reversed.empty() && reversed[p]) {
-            std::reverse(out.indices.end() - static_cast<std::ptrdiff_t>(polygon.index_count),
-                         out.indices.end());
+            std::reverse(to, to + static_cast<std::ptrdiff_t>(polygon.index_count));
             ++cleaned.turned;
         }
+        polygon.first_index = written;
+        written += polygon.index_count;
+        object.polygons[kept++] = polygon;
     }
-    drop_unused_vertices(out);
+    object.polygons.resize(kept);
+    object.indices.resize(written);
+    object.vertex_lines.clear();
+    drop_unused_vertices(object);
+    cleaned.object = std::move(object);
     return cleaned;
 }
 

@@ -21,8 +21,8 @@ struct Cleaned {
 // The object with each kept polygon reversed where `reversed` says so (an
 // empty list reverses none), and without the polygons whose vertices stand at
 // fewer than three distinct places: the renderer cannot draw them. Every index
-// must name a vertex.
-Cleaned turned_and_cleaned(const plg::Object &object, const std::vector<bool> &reversed);
+// must name a vertex. The object's lists are reused.
+Cleaned turned_and_cleaned(plg::Object object, const std::vector<bool> &reversed);
 
 // Drops the vertices that no polygon names and renumbers the indices; the
 // vertices kept keep their order.

@@ -73,13 +73,14 @@ std::vector<bool> turns_of(const plg::Object &object, const Options &options,
     return reversed;
 }
 
-plg::Object fitted(const plg::Object &object, const Options &options, ObjectReport &report) {
-    Cleaned cleaned = turned_and_cleaned(object, turns_of(object, options, report));
+plg::Object fitted(plg::Object object, const Options &options, ObjectReport &report) {
+    const Budget budget = budget_for(options, object.polygons.size());
+    std::vector<bool> turns = turns_of(object, options, report);
+    Cleaned cleaned = turned_and_cleaned(std::move(object), turns);
     report.turned = cleaned.turned;
     report.dropped = cleaned.dropped;
     plg::Object result = std::move(cleaned.object);
     if (options.reduces()) {
-        const Budget budget = budget_for(options, object.polygons.size());
         if (std::optional<Reduction> reduction = reduce_object(result, budget)) {
             result = std::move(reduction->object);
             drop_unused_vertices(result);
@@ -118,12 +119,12 @@ void run_plgfit(const plg::Arguments &args, plg::Streams streams) {
     if (options.action == Options::Action::version)
         return plg::write_version(streams.out, tool.name);
     plg::start_filter(args, streams, usage);
-    for (const plg::Object &object : read_objects(streams.in)) {
+    for (plg::Object &object : read_objects(streams.in)) {
         ObjectReport report;
         report.name = object.name;
         report.polygons_before = object.polygons.size();
         report.vertices_before = object.vertices.size();
-        const plg::Object result = fitted(object, options, report);
+        const plg::Object result = fitted(std::move(object), options, report);
         write_object(streams.out, result);
         report.polygons_after = result.polygons.size();
         report.vertices_after = result.vertices.size();

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 
 namespace plgfit {
 
@@ -22,14 +21,59 @@ std::uint64_t key_of(const std::uint32_t *corners) {
     return key;
 }
 
+// How many of each kept triangle are left, in an open-addressing table sized
+// for the kept triangles alone, which are few beside the input's.
+class TriangleCounts {
+  public:
+    explicit TriangleCounts(std::size_t triangles) {
+        std::size_t size = 16;
+        while (size < 2 * triangles)
+            size *= 2;
+        slots_.resize(size);
+    }
+    // Only kept triangles are added, so the table never fills.
+    void add(std::uint64_t key) {
+        Slot &slot = find(key);
+        slot.key = key;
+        ++slot.count;
+    }
+    // False when none of the triangle is left.
+    bool take(std::uint64_t key) {
+        Slot &slot = find(key);
+        if (slot.count == 0)
+            return false;
+        --slot.count;
+        return true;
+    }
+    // Gives back a triangle taken.
+    void give_back(std::uint64_t key) { ++find(key).count; }
+
+  private:
+    struct Slot {
+        std::uint64_t key = empty;
+        std::uint32_t count = 0;
+    };
+    static constexpr std::uint64_t empty = ~std::uint64_t{0};
+    Slot &find(std::uint64_t key) {
+        std::size_t at =
+            static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 24) & (slots_.size() - 1);
+        while (slots_[at].key != empty && slots_[at].key != key)
+            at = (at + 1) & (slots_.size() - 1);
+        return slots_[at];
+    }
+    std::vector<Slot> slots_;
+};
+
 class Reassembler {
   public:
     Reassembler(const plg::Object &object, const Triangulation &filled,
                 std::span<const std::uint32_t> group_of_polygon, const KeptTriangles &kept)
-        : object_(object), filled_(filled), group_of_polygon_(group_of_polygon), kept_(kept) {
-        remaining_.reserve(kept.count());
+        : object_(object), filled_(filled), group_of_polygon_(group_of_polygon), kept_(kept),
+          remaining_(kept.count()), kept_vertex_(object.vertices.size(), false) {
         for (std::size_t t = 0; t < kept.count(); ++t)
-            ++remaining_[key_of(&kept.corners[3 * t])];
+            remaining_.add(key_of(&kept.corners[3 * t]));
+        for (std::uint32_t v : kept.corners)
+            kept_vertex_[v] = true;
     }
 
     plg::Object assemble() {
@@ -62,20 +106,20 @@ class Reassembler {
 
   private:
     // True, and the polygon's triangles taken from the kept ones, when all of
-    // them are there.
+    // them are there. A triangle with a vertex that no kept triangle names
+    // cannot be there, which settles most polygons at once.
     bool take_triangles_of(std::size_t polygon) {
         const std::uint32_t begin = filled_.first[polygon], end = filled_.first[polygon + 1];
+        for (std::size_t i = 3 * std::size_t{begin}; i < 3 * std::size_t{end}; ++i)
+            if (!kept_vertex_[filled_.corners[i]])
+                return false;
         std::uint32_t t = begin;
-        for (; t < end; ++t) {
-            auto found = remaining_.find(key_of(&filled_.corners[3 * std::size_t{t}]));
-            if (found == remaining_.end() || found->second == 0)
-                break;
-            --found->second;
-        }
+        while (t < end && remaining_.take(key_of(&filled_.corners[3 * std::size_t{t}])))
+            ++t;
         if (t == end && begin < end)
             return true;
         for (std::uint32_t back = begin; back < t; ++back)
-            ++remaining_[key_of(&filled_.corners[3 * std::size_t{back}])];
+            remaining_.give_back(key_of(&filled_.corners[3 * std::size_t{back}]));
         return false;
     }
 
@@ -83,10 +127,8 @@ class Reassembler {
     std::vector<std::vector<std::uint32_t>> new_triangles_by_group() {
         std::vector<std::vector<std::uint32_t>> made;
         for (std::size_t t = 0; t < kept_.count(); ++t) {
-            std::uint32_t &left = remaining_[key_of(&kept_.corners[3 * t])];
-            if (left == 0)
+            if (!remaining_.take(key_of(&kept_.corners[3 * t])))
                 continue;
-            --left;
             const std::uint32_t group = kept_.groups[t];
             if (group >= made.size())
                 made.resize(std::size_t{group} + 1);
@@ -107,7 +149,8 @@ class Reassembler {
     const Triangulation &filled_;
     std::span<const std::uint32_t> group_of_polygon_;
     const KeptTriangles &kept_;
-    std::unordered_map<std::uint64_t, std::uint32_t> remaining_;
+    TriangleCounts remaining_;
+    std::vector<bool> kept_vertex_;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 namespace plgfit {
@@ -20,33 +21,51 @@ constexpr int filling_rounds = 4;
 // A budget filled this closely (its fiftieth part) is filled.
 constexpr std::size_t filled_closely_enough = 50;
 
-// The triangles of each surface code, the codes in the order they first appear.
-struct Regions {
-    std::vector<std::uint32_t> of_polygon;
-    std::vector<std::uint16_t> code;
-    std::vector<std::vector<std::uint32_t>> corners;
-};
-
-Regions regions_of(const plg::Object &object, const Triangulation &filled) {
-    constexpr std::uint32_t none = ~std::uint32_t{0};
-    std::vector<std::uint32_t> region_of_code(std::size_t{1} << 16, none);
-    Regions regions;
-    regions.of_polygon.reserve(object.polygons.size());
-    for (std::size_t p = 0; p < object.polygons.size(); ++p) {
-        const std::uint16_t code = object.polygons[p].code;
-        std::uint32_t &region = region_of_code[code];
-        if (region == none) {
-            region = static_cast<std::uint32_t>(regions.code.size());
-            regions.code.push_back(code);
-            regions.corners.emplace_back();
+// The polygons of each surface code, the codes in the order they first appear.
+class Regions {
+  public:
+    Regions(const plg::Object &object, const Triangulation &filled) : filled_(filled) {
+        std::unordered_map<std::uint16_t, std::uint32_t> region_of_code;
+        of_polygon_.reserve(object.polygons.size());
+        for (std::size_t p = 0; p < object.polygons.size(); ++p) {
+            const std::uint16_t code = object.polygons[p].code;
+            const auto [at, added] =
+                region_of_code.try_emplace(code, static_cast<std::uint32_t>(codes_.size()));
+            if (added) {
+                codes_.push_back(code);
+                polygons_.emplace_back();
+                triangles_.push_back(0);
+            }
+            of_polygon_.push_back(at->second);
+            polygons_[at->second].push_back(static_cast<std::uint32_t>(p));
+            triangles_[at->second] += filled.first[p + 1] - filled.first[p];
         }
-        regions.of_polygon.push_back(region);
-        regions.corners[region].insert(regions.corners[region].end(),
-                                       filled.corners.begin() + 3 * filled.first[p],
-                                       filled.corners.begin() + 3 * filled.first[p + 1]);
     }
-    return regions;
-}
+
+    std::size_t count() const { return codes_.size(); }
+    std::uint16_t code(std::size_t region) const { return codes_[region]; }
+    std::size_t triangles(std::size_t region) const { return triangles_[region]; }
+    std::span<const std::uint32_t> of_polygon() const { return of_polygon_; }
+
+    // The corners of a region's triangles; `buffer` holds them when needed.
+    std::span<const std::uint32_t> corners(std::size_t region,
+                                           std::vector<std::uint32_t> &buffer) const {
+        if (count() == 1)
+            return filled_.corners;
+        buffer.clear();
+        for (std::uint32_t p : polygons_[region])
+            buffer.insert(buffer.end(), filled_.corners.begin() + 3 * filled_.first[p],
+                          filled_.corners.begin() + 3 * filled_.first[p + 1]);
+        return buffer;
+    }
+
+  private:
+    const Triangulation &filled_;
+    std::vector<std::uint32_t> of_polygon_;
+    std::vector<std::uint16_t> codes_;
+    std::vector<std::vector<std::uint32_t>> polygons_;
+    std::vector<std::size_t> triangles_;
+};
 
 struct Attempt {
     KeptTriangles kept;
@@ -61,14 +80,18 @@ struct Attempt {
 // to the target as the borders allow.
 Attempt within_codes(Simplifier &simplifier, const Regions &regions, std::size_t triangles,
                      std::size_t target, double error_bound) {
-    const std::size_t count = regions.code.size();
+    const std::size_t count = regions.count();
     std::vector<std::size_t> share(count);
     std::vector<Simplifier::Result> results(count);
+    std::vector<std::uint32_t> buffer;
+    auto simplify = [&](std::size_t r) {
+        results[r] = simplifier.simplify(regions.corners(r, buffer), share[r], error_bound, true);
+    };
     for (std::size_t r = 0; r < count; ++r) {
-        const std::size_t own = regions.corners[r].size() / 3;
-        share[r] = static_cast<std::size_t>(static_cast<double>(target) * static_cast<double>(own) /
+        share[r] = static_cast<std::size_t>(static_cast<double>(target) *
+                                            static_cast<double>(regions.triangles(r)) /
                                             static_cast<double>(triangles));
-        results[r] = simplifier.simplify(regions.corners[r], share[r], error_bound, true);
+        simplify(r);
     }
     for (int round = 0; round < sharing_rounds; ++round) {
         std::size_t made = 0, made_by_free = 0;
@@ -87,14 +110,14 @@ Attempt within_codes(Simplifier &simplifier, const Regions &regions, std::size_t
             if (own > share[r] || own == 0)
                 continue;
             share[r] = static_cast<std::size_t>(static_cast<double>(own) * keep);
-            results[r] = simplifier.simplify(regions.corners[r], share[r], error_bound, true);
+            simplify(r);
         }
     }
     Attempt attempt;
     for (std::size_t r = 0; r < count; ++r) {
         const std::vector<std::uint32_t> &corners = results[r].corners;
         attempt.kept.corners.insert(attempt.kept.corners.end(), corners.begin(), corners.end());
-        attempt.kept.codes.insert(attempt.kept.codes.end(), corners.size() / 3, regions.code[r]);
+        attempt.kept.codes.insert(attempt.kept.codes.end(), corners.size() / 3, regions.code(r));
         attempt.kept.groups.insert(attempt.kept.groups.end(), corners.size() / 3,
                                    static_cast<std::uint32_t>(r));
         attempt.error = std::max(attempt.error, results[r].error);
@@ -198,7 +221,7 @@ class Reducer {
   public:
     Reducer(const plg::Object &object, const Budget &budget)
         : object_(object), budget_(budget), filled_(triangulate_polygons(object)),
-          regions_(regions_of(object, filled_)), simplifier_(object) {}
+          regions_(object, filled_), simplifier_(object) {}
 
     std::optional<Reduction> reduce() {
         const std::size_t triangles = filled_.triangles();
@@ -227,7 +250,7 @@ class Reducer {
     Reduction attempt(std::size_t target) {
         Attempt attempt =
             within_codes(simplifier_, regions_, filled_.triangles(), target, budget_.error);
-        std::span<const std::uint32_t> groups = regions_.of_polygon;
+        std::span<const std::uint32_t> groups = regions_.of_polygon();
         // Only a budget moves the borders between codes: an error bound alone
         // asks for no more than the borders allow.
         if (budget_.polygons && attempt.kept.count() > target && !budget_.keep_seams) {

@@ -22,15 +22,34 @@ void fill(std::span<const plg::Corner> outline, std::vector<plg::Triangle> &tria
     plg::triangulate(flat, triangles);
 }
 
+// Three corners at three different places: the polygon is its own triangle.
+bool is_plain_triangle(const plg::Object &object, const plg::Polygon &polygon) {
+    if (polygon.index_count != 3)
+        return false;
+    const std::span<const std::int64_t> i = object.indices_of(polygon);
+    const plg::Vertex &a = object.vertices[static_cast<std::size_t>(i[0])],
+                      &b = object.vertices[static_cast<std::size_t>(i[1])],
+                      &c = object.vertices[static_cast<std::size_t>(i[2])];
+    return !(a == b) && !(b == c) && !(c == a);
+}
+
 } // namespace
 
 Triangulation triangulate_polygons(const plg::Object &object) {
     Triangulation result;
     result.first.reserve(object.polygons.size() + 1);
-    result.corners.reserve(3 * object.indices.size());
+    std::size_t triangles_at_most = 0;
+    for (const plg::Polygon &polygon : object.polygons)
+        triangles_at_most += polygon.index_count - 2; // every polygon has three or more
+    result.corners.reserve(3 * triangles_at_most);
     std::vector<plg::Triangle> triangles;
     for (const plg::Polygon &polygon : object.polygons) {
         result.first.push_back(static_cast<std::uint32_t>(result.triangles()));
+        if (is_plain_triangle(object, polygon)) {
+            for (std::int64_t index : object.indices_of(polygon))
+                result.corners.push_back(static_cast<std::uint32_t>(index));
+            continue;
+        }
         const std::vector<plg::Corner> outline = plg::outline_of(object, polygon);
         triangles.clear();
         fill(outline, triangles);
