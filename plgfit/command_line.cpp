@@ -95,7 +95,8 @@ Options parse_command_line(const plg::Arguments &args) {
         } else if (arg.starts_with('-')) {
             usage_error("unknown option '" + arg + "'");
         } else {
-            usage_error("plgfit reads standard input, not a file: use 'plgfit < " + arg + "'");
+            usage_error("a file name ('" + arg +
+                        "'): plgfit reads standard input, as in 'plgfit < " + arg + "'");
         }
     }
     return options;

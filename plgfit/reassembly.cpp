@@ -1,9 +1,11 @@
 #include "plgfit/reassembly.hpp"
 
 #include "plgfit/cleaning.hpp"
+#include "plgfit/quads.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace plgfit {
 
@@ -67,9 +69,11 @@ class TriangleCounts {
 class Reassembler {
   public:
     Reassembler(const plg::Object &object, const Triangulation &filled,
-                std::span<const std::uint32_t> group_of_polygon, const KeptTriangles &kept)
+                std::span<const std::uint32_t> group_of_polygon, const KeptTriangles &kept,
+                bool join_quads)
         : object_(object), filled_(filled), group_of_polygon_(group_of_polygon), kept_(kept),
-          remaining_(kept.count()), kept_vertex_(object.vertices.size(), false) {
+          join_quads_(join_quads), remaining_(kept.count()),
+          kept_vertex_(object.vertices.size(), false) {
         for (std::size_t t = 0; t < kept.count(); ++t)
             remaining_.add(key_of(&kept.corners[3 * t]));
         for (std::uint32_t v : kept.corners)
@@ -138,10 +142,26 @@ class Reassembler {
     }
 
     void add_triangles(plg::Object &out, const std::vector<std::uint32_t> &triangles) const {
+        std::vector<std::uint32_t> corners;
+        std::vector<std::uint16_t> codes;
+        corners.reserve(3 * triangles.size());
+        codes.reserve(triangles.size());
         for (std::uint32_t t : triangles) {
-            const std::uint32_t *c = &kept_.corners[3 * std::size_t{t}];
-            const std::array<std::int64_t, 3> indices = {c[0], c[1], c[2]};
-            add_polygon(out, kept_.codes[t], indices);
+            const auto first = kept_.corners.begin() + 3 * std::ptrdiff_t{t};
+            corners.insert(corners.end(), first, first + 3);
+            codes.push_back(kept_.codes[t]);
+        }
+        std::vector<Face> faces;
+        if (join_quads_)
+            faces = joined_into_quads(object_.vertices, corners, codes);
+        else
+            for (std::size_t t = 0; t < codes.size(); ++t)
+                faces.push_back(
+                    {codes[t], {corners[3 * t], corners[3 * t + 1], corners[3 * t + 2], 0}, 3});
+        for (const Face &face : faces) {
+            std::array<std::int64_t, 4> indices{};
+            std::copy_n(face.corners.begin(), face.count, indices.begin());
+            add_polygon(out, face.code, std::span(indices).first(face.count));
         }
     }
 
@@ -149,6 +169,7 @@ class Reassembler {
     const Triangulation &filled_;
     std::span<const std::uint32_t> group_of_polygon_;
     const KeptTriangles &kept_;
+    bool join_quads_;
     TriangleCounts remaining_;
     std::vector<bool> kept_vertex_;
 };
@@ -156,8 +177,9 @@ class Reassembler {
 } // namespace
 
 plg::Object reassemble(const plg::Object &object, const Triangulation &filled,
-                       std::span<const std::uint32_t> group_of_polygon, const KeptTriangles &kept) {
-    return Reassembler(object, filled, group_of_polygon, kept).assemble();
+                       std::span<const std::uint32_t> group_of_polygon, const KeptTriangles &kept,
+                       bool join_quads) {
+    return Reassembler(object, filled, group_of_polygon, kept, join_quads).assemble();
 }
 
 } // namespace plgfit

@@ -24,10 +24,12 @@ struct KeptTriangles {
 };
 
 // The object made of `kept`: the polygons of `object` whose triangles (as
-// `filled` gives them) are all among `kept`, and the rest of `kept`. The
-// polygons keep their order; the new triangles of a group stand where the
-// first polygon of that group (by `group_of_polygon`) that was not kept stood.
+// `filled` gives them) are all among `kept`, and the rest of `kept`, with
+// pairs of them joined into flat convex quads when `join_quads` says so. The
+// polygons keep their order; the new faces of a group stand where the first
+// polygon of that group (by `group_of_polygon`) that was not kept stood.
 plg::Object reassemble(const plg::Object &object, const Triangulation &filled,
-                       std::span<const std::uint32_t> group_of_polygon, const KeptTriangles &kept);
+                       std::span<const std::uint32_t> group_of_polygon, const KeptTriangles &kept,
+                       bool join_quads);
 
 } // namespace plgfit

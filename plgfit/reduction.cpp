@@ -15,9 +15,9 @@ namespace {
 
 // Rounds of simplifying the codes again with the triangles that the locked
 // borders of some left over taken from the others; and rounds of raising the
-// triangle target when whole polygons left some of the budget unused.
+// triangle target when whole polygons and quads left some of the budget unused.
 constexpr int sharing_rounds = 3;
-constexpr int filling_rounds = 4;
+constexpr int filling_rounds = 5;
 // A budget filled this closely (its fiftieth part) is filled.
 constexpr std::size_t filled_closely_enough = 50;
 
@@ -221,25 +221,39 @@ class Reducer {
   public:
     Reducer(const plg::Object &object, const Budget &budget)
         : object_(object), budget_(budget), filled_(triangulate_polygons(object)),
-          regions_(object, filled_), simplifier_(object) {}
+          regions_(object, filled_), simplifier_(object),
+          join_quads_(std::any_of(object.polygons.begin(), object.polygons.end(),
+                                  [](const plg::Polygon &p) { return p.index_count > 3; })) {}
 
     std::optional<Reduction> reduce() {
         const std::size_t triangles = filled_.triangles();
         const std::size_t budget = budget_.polygons.value_or(0);
         std::size_t target = std::min(budget, triangles);
+        // The largest target known to fit the budget, the smallest known to miss it.
+        std::size_t fits_at = 0, misses_at = triangles;
         std::optional<Reduction> best;
         for (int round = 0; round < filling_rounds; ++round) {
             Reduction candidate = attempt(target);
             const std::size_t made = candidate.object.polygons.size();
             if (better(candidate, best, budget))
                 best = std::move(candidate);
-            // Whole polygons kept leave room for more triangles.
-            if (!budget_.polygons || made >= budget ||
-                budget - made <= budget / filled_closely_enough)
+            if (!budget_.polygons || (made > budget && round == 0))
+                break; // no target but the first can come closer
+            if (made > budget)
+                misses_at = target;
+            else if (budget - made <= budget / filled_closely_enough)
                 break;
-            target += budget - made;
-            if (target >= triangles)
+            else
+                fits_at = target;
+            // Whole polygons and quads leave room for more triangles: aim
+            // where the polygons would just fill the budget.
+            const std::size_t aim =
+                made > 0 ? target / made * budget + target % made * budget / made : misses_at;
+            const std::size_t next =
+                std::clamp(aim, fits_at + 1, std::max(fits_at + 1, misses_at - 1));
+            if (next >= misses_at || next == target)
                 break;
+            target = next;
         }
         if (!best || best->object.polygons.size() >= object_.polygons.size())
             return std::nullopt;
@@ -262,8 +276,8 @@ class Reducer {
                 groups = all_in_one_group();
             }
         }
-        return Reduction{reassemble(object_, filled_, groups, attempt.kept), attempt.error,
-                         attempt.seams_moved};
+        return Reduction{reassemble(object_, filled_, groups, attempt.kept, join_quads_),
+                         attempt.error, attempt.seams_moved};
     }
 
     std::span<const std::uint32_t> all_in_one_group() {
@@ -276,6 +290,9 @@ class Reducer {
     const Triangulation filled_;
     const Regions regions_;
     Simplifier simplifier_;
+    // Triangles made are joined into quads again where the input had
+    // polygons larger than triangles: an object of triangles stays one.
+    const bool join_quads_;
     std::optional<CodeFinder> codes_; // made when first needed
     std::vector<std::uint32_t> one_group_;
 };

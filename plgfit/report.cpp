@@ -39,7 +39,7 @@ void write_report(plg::TextWriter &err, const ObjectReport &report) {
         << " dropped, " << counted(report.unoriented_parts, "part", "parts")
         << " unoriented, error " << short_real(report.error);
     if (report.seams_moved)
-        err << "; the borders between surface codes moved to meet the budget";
+        err << "; the borders between surface codes moved for the budget";
     if (report.missed_budget)
         err << "; over the budget of " << counted(*report.missed_budget, "polygon", "polygons")
             << ": " << why_missed(report);

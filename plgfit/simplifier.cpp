@@ -69,10 +69,22 @@ Simplifier::Result Simplifier::simplify(std::span<const std::uint32_t> corners, 
     const double to_own = own_scale > 0 ? scale_ / own_scale : 1.0;
     std::vector<std::uint32_t> kept(corners.size());
     float own_error = 0;
-    const std::size_t count = meshopt_simplify(
-        kept.data(), local_corners.data(), local_corners.size(), positions.data(),
-        object_vertex.size(), stride, 3 * target, bound_for_simplifier(error_bound * to_own),
-        lock_border ? unsigned{meshopt_SimplifyLockBorder} : 0u, &own_error);
+    const float bound = bound_for_simplifier(error_bound * to_own);
+    const unsigned options = lock_border ? unsigned{meshopt_SimplifyLockBorder} : 0u;
+    std::size_t count = 0;
+    // The simplifier collapses many edges at a time and can overshoot a small
+    // target down to nothing: a closed surface then vanishes. A larger target
+    // keeps something of it.
+    for (std::size_t aim = target; count == 0 && 3 * aim < corners.size();
+         aim = std::max<std::size_t>(4, 2 * aim))
+        count = meshopt_simplify(kept.data(), local_corners.data(), local_corners.size(),
+                                 positions.data(), object_vertex.size(), stride, 3 * aim, bound,
+                                 options, &own_error);
+    if (count == 0) {
+        own_error = 0;
+        kept = local_corners;
+        count = kept.size();
+    }
     kept.resize(count);
     for (std::uint32_t &corner : kept)
         corner = object_vertex[corner];
