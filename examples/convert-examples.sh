@@ -36,6 +36,7 @@ fi
 if [ -f house.byu ]; then
   run "wickam -d 10 house < house.byu > house.plg"
   run "wickam 10 house < house.byu | jointex 0.5 > house-welded.plg"
+  run "plgfit < house-welded.plg > house-fitted.plg"
 fi
 
 # A picture and a report of each result. plgview ends with 1 when it finds
