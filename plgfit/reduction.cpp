@@ -85,7 +85,10 @@ Attempt within_codes(Simplifier &simplifier, const Regions &regions, std::size_t
     std::vector<Simplifier::Result> results(count);
     std::vector<std::uint32_t> buffer;
     auto simplify = [&](std::size_t r) {
-        results[r] = simplifier.simplify(regions.corners(r, buffer), share[r], error_bound, true);
+        results[r] =
+            count == 1
+                ? simplifier.simplify_whole(regions.corners(r, buffer), share[r], error_bound, true)
+                : simplifier.simplify(regions.corners(r, buffer), share[r], error_bound, true);
     };
     for (std::size_t r = 0; r < count; ++r) {
         share[r] = static_cast<std::size_t>(static_cast<double>(target) *
@@ -191,7 +194,8 @@ class CodeFinder {
 // move, and no crack opens since every seam is simplified from both sides.
 Attempt across_codes(Simplifier &simplifier, const CodeFinder &codes, const Triangulation &filled,
                      std::size_t target, double error_bound) {
-    Simplifier::Result result = simplifier.simplify(filled.corners, target, error_bound, false);
+    Simplifier::Result result =
+        simplifier.simplify_whole(filled.corners, target, error_bound, false);
     Attempt attempt;
     attempt.error = result.error;
     attempt.seams_moved = true;

@@ -41,11 +41,8 @@ Simplifier::Simplifier(const plg::Object &object) : local_(object.vertices.size(
 
 Simplifier::Result Simplifier::simplify(std::span<const std::uint32_t> corners, std::size_t target,
                                         double error_bound, bool lock_border) {
-    Result result;
-    if (3 * target >= corners.size()) {
-        result.corners.assign(corners.begin(), corners.end());
-        return result;
-    }
+    if (3 * target >= corners.size())
+        return Result{{corners.begin(), corners.end()}, 0};
     // The triangles' own vertices, numbered in the order they are met.
     std::vector<std::uint32_t> local_corners(corners.size());
     std::vector<std::uint32_t> object_vertex;
@@ -62,33 +59,45 @@ Simplifier::Result Simplifier::simplify(std::span<const std::uint32_t> corners, 
     }
     for (std::uint32_t v : object_vertex)
         local_[v] = none;
+    Result result = run(local_corners, positions, target, error_bound, lock_border);
+    for (std::uint32_t &corner : result.corners)
+        corner = object_vertex[corner];
+    return result;
+}
 
+Simplifier::Result Simplifier::simplify_whole(std::span<const std::uint32_t> corners,
+                                              std::size_t target, double error_bound,
+                                              bool lock_border) {
+    if (3 * target >= corners.size())
+        return Result{{corners.begin(), corners.end()}, 0};
+    return run(corners, positions_, target, error_bound, lock_border);
+}
+
+Simplifier::Result Simplifier::run(std::span<const std::uint32_t> corners,
+                                   std::span<const float> positions, std::size_t target,
+                                   double error_bound, bool lock_border) const {
+    const std::size_t vertices = positions.size() / 3;
     // The simplifier measures errors against the size of the vertices it is
     // given: the bound and the result are scaled to and from the object's.
-    const double own_scale = meshopt_simplifyScale(positions.data(), object_vertex.size(), stride);
+    const double own_scale = meshopt_simplifyScale(positions.data(), vertices, stride);
     const double to_own = own_scale > 0 ? scale_ / own_scale : 1.0;
-    std::vector<std::uint32_t> kept(corners.size());
-    float own_error = 0;
     const float bound = bound_for_simplifier(error_bound * to_own);
     const unsigned options = lock_border ? unsigned{meshopt_SimplifyLockBorder} : 0u;
+    Result result;
+    result.corners.resize(corners.size());
     std::size_t count = 0;
+    float own_error = 0;
     // The simplifier collapses many edges at a time and can overshoot a small
     // target down to nothing: a closed surface then vanishes. A larger target
     // keeps something of it.
     for (std::size_t aim = target; count == 0 && 3 * aim < corners.size();
          aim = std::max<std::size_t>(4, 2 * aim))
-        count = meshopt_simplify(kept.data(), local_corners.data(), local_corners.size(),
-                                 positions.data(), object_vertex.size(), stride, 3 * aim, bound,
-                                 options, &own_error);
-    if (count == 0) {
-        own_error = 0;
-        kept = local_corners;
-        count = kept.size();
-    }
-    kept.resize(count);
-    for (std::uint32_t &corner : kept)
-        corner = object_vertex[corner];
-    result.corners = std::move(kept);
+        count = meshopt_simplify(result.corners.data(), corners.data(), corners.size(),
+                                 positions.data(), vertices, stride, 3 * aim, bound, options,
+                                 &own_error);
+    if (count == 0)
+        return Result{{corners.begin(), corners.end()}, 0};
+    result.corners.resize(count);
     result.error = own_error / to_own;
     return result;
 }

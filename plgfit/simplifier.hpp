@@ -27,8 +27,16 @@ class Simplifier {
     // vertices the triangles name take part, so the work follows their number.
     Result simplify(std::span<const std::uint32_t> corners, std::size_t target, double error_bound,
                     bool lock_border);
+    // The same for triangles that make up the whole object, with no
+    // renumbering of their vertices.
+    Result simplify_whole(std::span<const std::uint32_t> corners, std::size_t target,
+                          double error_bound, bool lock_border);
 
   private:
+    // The simplifier on triangles numbering `positions` (three a vertex).
+    Result run(std::span<const std::uint32_t> corners, std::span<const float> positions,
+               std::size_t target, double error_bound, bool lock_border) const;
+
     // x, y and z of each vertex, from the low corner of the bounding box, so
     // that large coordinates keep their differences in single precision.
     std::vector<float> positions_;
