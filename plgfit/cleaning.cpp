@@ -38,33 +38,37 @@ void add_polygon(plg::Object &object, std::uint16_t code, std::span<const std::i
     object.polygons.push_back(polygon);
 }
 
-Cleaned turned_and_cleaned(plg::Object object, const std::vector<bool> &reversed) {
-    Cleaned cleaned;
+std::size_t drop_degenerate_polygons(plg::Object &object) {
     // The polygons kept move forward over those dropped, within the same lists.
     std::size_t kept = 0, written = 0;
-    for (std::size_t p = 0; p < object.polygons.size(); ++p) {
-        plg::Polygon polygon = object.polygons[p];
-        if (is_degenerate(object, polygon)) {
-            ++cleaned.dropped;
+    for (plg::Polygon polygon : object.polygons) {
+        if (is_degenerate(object, polygon))
             continue;
-        }
         const auto from = object.indices.begin() + static_cast<std::ptrdiff_t>(polygon.first_index);
-        const auto to = object.indices.begin() + static_cast<std::ptrdiff_t>(written);
-        std::copy(from, from + static_cast<std::ptrdiff_t>(polygon.index_count), to);
-        if (!reversed.empty() && reversed[p]) {
-            std::reverse(to, to + static_cast<std::ptrdiff_t>(polygon.index_count));
-            ++cleaned.turned;
-        }
+        std::copy(from, from + static_cast<std::ptrdiff_t>(polygon.index_count),
+                  object.indices.begin() + static_cast<std::ptrdiff_t>(written));
         polygon.first_index = written;
         written += polygon.index_count;
         object.polygons[kept++] = polygon;
     }
+    const std::size_t dropped = object.polygons.size() - kept;
     object.polygons.resize(kept);
     object.indices.resize(written);
-    object.vertex_lines.clear();
-    drop_unused_vertices(object);
-    cleaned.object = std::move(object);
-    return cleaned;
+    return dropped;
+}
+
+std::size_t reverse_polygons(plg::Object &object, const std::vector<bool> &reversed) {
+    std::size_t count = 0;
+    for (std::size_t p = 0; p < object.polygons.size(); ++p) {
+        if (!reversed[p])
+            continue;
+        const plg::Polygon &polygon = object.polygons[p];
+        const auto first =
+            object.indices.begin() + static_cast<std::ptrdiff_t>(polygon.first_index);
+        std::reverse(first, first + static_cast<std::ptrdiff_t>(polygon.index_count));
+        ++count;
+    }
+    return count;
 }
 
 void drop_unused_vertices(plg::Object &object) {

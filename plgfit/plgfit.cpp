@@ -73,26 +73,38 @@ std::vector<bool> turns_of(const plg::Object &object, const Options &options,
     return reversed;
 }
 
-plg::Object fitted(plg::Object object, const Options &options, ObjectReport &report) {
-    const Budget budget = budget_for(options, object.polygons.size());
-    std::vector<bool> turns = turns_of(object, options, report);
-    Cleaned cleaned = turned_and_cleaned(std::move(object), turns);
-    report.turned = cleaned.turned;
-    report.dropped = cleaned.dropped;
-    plg::Object result = std::move(cleaned.object);
-    if (options.reduces()) {
-        if (std::optional<Reduction> reduction = reduce_object(result, budget)) {
-            result = std::move(reduction->object);
-            drop_unused_vertices(result);
-            report.error = reduction->error;
-            report.seams_moved = reduction->seams_moved;
-        }
-        if (budget.polygons && result.polygons.size() > *budget.polygons)
-            report.missed_budget = budget.polygons;
-        report.error_bound = options.error.has_value();
-        report.keep_seams = options.keep_seams;
+// The object reduced to its budget, when it asks for one. The simplifier
+// takes the polygons as they come: it needs the polygons of a part to agree,
+// as those of real objects almost always do, not to face outward, and the
+// few polygons left are turned at a tenth of the cost of turning them all.
+void reduce(plg::Object &object, const Options &options, std::size_t polygons_read,
+            ObjectReport &report) {
+    const Budget budget = budget_for(options, polygons_read);
+    if (std::optional<Reduction> reduction = reduce_object(object, budget)) {
+        object = std::move(reduction->object);
+        // Vertices at one place can make a triangle of one or two places.
+        drop_degenerate_polygons(object);
+        report.error = reduction->error;
+        report.seams_moved = reduction->seams_moved;
     }
-    return result;
+    if (budget.polygons && object.polygons.size() > *budget.polygons)
+        report.missed_budget = budget.polygons;
+    report.error_bound = options.error.has_value();
+    report.keep_seams = options.keep_seams;
+}
+
+plg::Object fitted(plg::Object object, const Options &options, ObjectReport &report) {
+    const std::size_t polygons_read = object.polygons.size();
+    report.dropped = drop_degenerate_polygons(object);
+    // The object's size, against which a reduction's error is measured, is
+    // that of the vertices its polygons use.
+    drop_unused_vertices(object);
+    if (options.reduces())
+        reduce(object, options, polygons_read, report);
+    report.turned = reverse_polygons(object, turns_of(object, options, report));
+    drop_unused_vertices(object);
+    object.vertex_lines.clear();
+    return object;
 }
 
 // The object as the suite writes PLG, with the codes in hexadecimal.
