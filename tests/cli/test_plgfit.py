@@ -354,15 +354,20 @@ class Budget(CliTestCase):
         out, _ = self.fit(["--polygons", "40", "--keep-winding"], triangles)
         self.assertTrue(all(len(ix) == 3 for _, ix in out["polygons"]))
 
-    def test_a_ratio_rounds_down_and_asks_for_one_polygon_at_least(self):
-        ball = sphere()
-        n = len(ball["polygons"])  # 160
-        for ratio, budget in [("0.999", n - 1), ("0.0001", 1)]:
-            with self.subTest(ratio=ratio):
-                out, message = self.fit(["--ratio", ratio, "--keep-seams"], ball)
-                self.assertLessEqual(len(out["polygons"]), max(budget, 4))
-                if budget == 1:
-                    self.assertIn("over the budget of 1 polygon:", message)
+    def test_the_budget_of_a_ratio_and_of_both_options(self):
+        # Borders everywhere, kept: the report names the budget it misses.
+        ball = sphere(code=lambda ring, segment: 1 + (ring + segment) % 15)
+        assert len(ball["polygons"]) == 160
+        rows = [(["--ratio", "0.5"], 80), (["--ratio", "0.4999"], 79), (["--ratio", "0.0001"], 1),
+                (["--ratio", "0.5", "--polygons", "81"], 80), (["--ratio", "0.5", "--polygons", "79"], 79)]
+        for args, budget in rows:
+            with self.subTest(args=args):
+                _, message = self.fit(args + ["--keep-seams"], ball)
+                self.assertIn(f"; over the budget of {budget} polygon{'s' if budget > 1 else ''}: the borders",
+                              message)
+        # A budget of one polygon still leaves something of a closed ball.
+        out, _ = self.fit(["--polygons", "1"], sphere())
+        self.assertGreaterEqual(len(out["polygons"]), 2)
 
 
 def run_shell(script, files):
