@@ -73,10 +73,10 @@ std::vector<bool> turns_of(const plg::Object &object, const Options &options,
     return reversed;
 }
 
-// The object reduced to its budget, when it asks for one. The simplifier
-// takes the polygons as they come: it needs the polygons of a part to agree,
-// as those of real objects almost always do, not to face outward, and the
-// few polygons left are turned at a tenth of the cost of turning them all.
+// Reduces the object as the options ask. The simplifier takes the polygons
+// before they are turned: it needs the polygons of a part to agree, as those
+// of real objects almost always do, not to face outward, and the polygons
+// kept are turned at a fraction of the cost of turning all of them.
 void reduce(plg::Object &object, const Options &options, std::size_t polygons_read,
             ObjectReport &report) {
     const Budget budget = budget_for(options, polygons_read);
@@ -95,6 +95,7 @@ void reduce(plg::Object &object, const Options &options, std::size_t polygons_re
 
 plg::Object fitted(plg::Object object, const Options &options, ObjectReport &report) {
     const std::size_t polygons_read = object.polygons.size();
+    object.vertex_lines.clear(); // they stop matching once vertices are dropped
     report.dropped = drop_degenerate_polygons(object);
     // The object's size, against which a reduction's error is measured, is
     // that of the vertices its polygons use.
@@ -103,7 +104,6 @@ plg::Object fitted(plg::Object object, const Options &options, ObjectReport &rep
         reduce(object, options, polygons_read, report);
     report.turned = reverse_polygons(object, turns_of(object, options, report));
     drop_unused_vertices(object);
-    object.vertex_lines.clear();
     return object;
 }
 

@@ -13,9 +13,10 @@ namespace plgfit {
 
 namespace {
 
-// Rounds of simplifying the codes again with the triangles that the locked
-// borders of some left over taken from the others; and rounds of raising the
-// triangle target when whole polygons and quads left some of the budget unused.
+// Rounds of simplifying again, towards smaller shares, the codes that met
+// theirs while the locked borders of others kept those above; and rounds of
+// raising the triangle target while whole polygons and quads leave some of
+// the budget unused.
 constexpr int sharing_rounds = 3;
 constexpr int filling_rounds = 5;
 // A budget filled this closely (its fiftieth part) is filled.
