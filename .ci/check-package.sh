@@ -2,9 +2,10 @@
 # Builds the Debian package from a configured and built build folder and
 # checks what it holds: the suite's programs in usr/bin, their manual
 # pages in usr/share/man/man1, the changelog and copyright file and nothing
-# else, that it depends on libpng (plgview's) and that lintian finds no error
-# and no warning; then unpacks it, converts an example with each unpacked
-# converter and draws each result with plgview.
+# else, that it depends on libpng (plgview's) and meshoptimizer (plgfit's) and
+# that lintian finds no error and no warning; then unpacks it, converts an
+# example with each unpacked converter, fits one with plgfit and draws each
+# result with plgview.
 # Usage: .ci/check-package.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -60,10 +61,13 @@ bin=$scratch/root/usr/bin
   "$bin/tuvara" 10 shape <shape.srf >shape.plg
   "$bin/brenlo" -d 2 box <box.shd >box.plg
   "$bin/wickam" 10 house <house.byu | "$bin/jointex" 0.5 >house-welded.plg
-  for f in scene cube shape box house-welded; do
+  "$bin/plgfit" --polygons 8 <house-welded.plg >house-fitted.plg 2>/dev/null
+  for f in scene cube shape box house-welded house-fitted; do
     [ -s "$f.plg" ] || { echo "the packaged programs did not write $f.plg"; exit 1; }
     "$bin/plgview" --size 64 -o "$f.png" "$f.plg" >/dev/null || { echo "plgview found problems in $f.plg"; exit 1; }
   done
 )
-echo "the packaged programs convert every example, and plgview draws each"
+echo "the packaged programs convert every example, plgfit fits one, and plgview draws each"
 dpkg-deb -f "$deb" Depends | grep -q libpng || { echo "the package does not depend on libpng"; exit 1; }
+dpkg-deb -f "$deb" Depends | grep -q libmeshoptimizer ||
+  { echo "the package does not depend on meshoptimizer"; exit 1; }

@@ -19,7 +19,11 @@ ratios of the pairs:
   50 times faster);
 - jointex with a distance of 1e-6 on coordinates between 3e6 and 4e6, where
   a weld grid with clamped cell numbers turned quadratic, against the
-  ordinary case (target: at most 2.0 times).
+  ordinary case (target: at most 2.0 times);
+- plgfit reducing a torus of 32,767 triangles in one surface code to 10% of
+  its polygons, against cat of the input plus meshoptimizer's simplify call
+  alone on the same triangles, timed within bench_simplify (target: at most
+  2.0 times).
 
 plgview: a report and a 1024-pixel picture of a torus mesh of 32,767 triangles
 and of a soup of 32,767 random triangles that span the picture, against the
@@ -136,10 +140,11 @@ def write_byu(folder, verts, polys, long_line=0):
     return [folder / "obj.byu"]
 
 
-def write_torus_plg(folder, name="torus.plg"):
+def write_torus_plg(folder, name="torus.plg", colours=15):
     """An integer PLG mesh at the limit: a torus of 128 x 128 vertices and
     32,767 triangles (of its 32,768 one is left out), each clockwise seen
-    from outside, in 15 cosine colours: small polygons, as real objects have."""
+    from outside, in 15 cosine colours taken in turn (or in one): small
+    polygons, as real objects have."""
     u = v = 128
     big, small = 10000, 3500
     verts = []
@@ -158,7 +163,7 @@ def write_torus_plg(folder, name="torus.plg"):
     with open(folder / name, "w") as f:
         f.write(f"torus {len(verts)} {len(tris)}\n")
         f.writelines(f"{x} {y} {z}\n" for x, y, z in verts)
-        f.writelines(f"0x1{k % 15 + 1:X}A8 3 {a} {b} {c}\n" for k, (a, b, c) in enumerate(tris))
+        f.writelines(f"0x1{k % colours + 1:X}A8 3 {a} {b} {c}\n" for k, (a, b, c) in enumerate(tris))
     return [folder / name]
 
 
@@ -205,6 +210,14 @@ class Runner:
         if fields["status"] != "0" and not (Path(argv[0]).name == "plgview" and fields["status"] == "1"):
             raise RuntimeError(f"{' '.join(map(str, argv))} ended with status {fields['status']}")
         return float(fields["seconds"]), int(fields["max_rss_kib"])
+
+    def simplify_seconds(self, stdin_name):
+        """The time of meshoptimizer's simplify call alone, to 10% of the triangles, measured
+        within bench_simplify (one run)."""
+        with open(self.work / stdin_name, "rb") as stdin:
+            out = subprocess.run([self.program("bench_simplify"), "0.1", "none", "1"], stdin=stdin,
+                                 capture_output=True, text=True, cwd=self.work, check=True).stdout
+        return float(dict(item.split("=") for item in out.split())["seconds"])
 
     def pair(self, repeat, first, second):
         """`repeat` runs of two commands (argv, stdin name), one right after the other: the
@@ -259,10 +272,34 @@ def time_table(runner, args):
                                                      (jointex, stdin_name))
         row(tool, "distance 1e-6, coordinates 3e6 to 4e6", tiny_size, seconds, peak, "ord.", ordinary,
             ratio, "<= 2.0x", ratio <= 2.0)
+    plgfit_row(runner, args, row)
     print("\ntime, baseline: medians of runs alternating with each other. ratio: the median of the\n"
           "ratios of each run to the baseline run right after it: time / baseline, except against the\n"
           "linear-scan jointex (scan), baseline / time. Baselines: cat of the same input; the linear-\n"
-          "scan jointex on the same input; ord. = jointex on the input above (the ordinary case).")
+          "scan jointex on the same input; ord. = jointex on the input above (the ordinary case);\n"
+          "c+s = cat of the input plus meshoptimizer's simplify alone on the same triangles.")
+
+
+def plgfit_row(runner, args, row):
+    """plgfit reducing a torus of 32,767 triangles to 10% of its polygons, against cat of the
+    input plus meshoptimizer's simplify alone on the same triangles (bench_simplify, which
+    times the call within its process)."""
+    work = runner.work
+    path = write_torus_plg(work, "torus-one-code.plg", colours=1)[0]
+    size = path.stat().st_size
+    plgfit = [runner.program("plgfit"), "--ratio", "0.1"]
+    times, bases, ratios, peak = [], [], [], 0
+    for _ in range(args.repeat):
+        seconds, kib = runner.run(plgfit, path.name)
+        cat, _ = runner.run(["cat", path.name])
+        simplify = runner.simplify_seconds(path.name)
+        times.append(seconds)
+        bases.append(cat + simplify)
+        ratios.append(seconds / (cat + simplify))
+        peak = max(peak, kib)
+    ratio = statistics.median(ratios)
+    row("plgfit", "PLG torus, 32767 P, to 10% (one code)", size, statistics.median(times), peak,
+        "c+s", statistics.median(bases), ratio, "<= 2.0x", ratio <= 2.0)
 
 
 def plgview_table(runner, args):
@@ -314,7 +351,8 @@ def main():
     parser.add_argument("--long-line-mb", type=int, default=200)
     args = parser.parse_args()
     bin_dir = Path(args.bin).resolve()
-    missing = [name for name in ["bench_measure_run", "bench_jointex", "plgview", *(t[0] for t in TOOLS)]
+    missing = [name for name in ["bench_measure_run", "bench_jointex", "bench_simplify", "plgview", "plgfit",
+                                 *(t[0] for t in TOOLS)]
                if not Path(Runner(bin_dir, None).program(name)).exists()]
     if missing:
         print(f"missing from {bin_dir} and its bench folder: {' '.join(missing)}; build the benchmarks first "

@@ -9,8 +9,10 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Six command-line converters that turn 3D Studio ASCII scenes (kestrio),
 OFF objects (marvolt), SRF surfaces (tuvara), SHD objects (brenlo) and
 Movie.BYU objects (wickam) into PLG polygon objects, and weld the close
-vertices of a PLG object (jointex); and a viewer that reports on PLG files,
-finds what is wrong with them and draws them (plgview).")
+vertices of a PLG object (jointex); a viewer that reports on PLG files,
+finds what is wrong with them and draws them (plgview); and a filter that
+turns PLG objects to face outward and reduces them to a polygon budget
+(plgfit).")
 set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}_${CPACK_PACKAGE_VERSION}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
@@ -23,6 +25,7 @@ find_program(PLG_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(PLG_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libstdc++6 (>= 12), libpng16-16 (>= 1.6.2)")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "libc6 (>= 2.34), libstdc++6 (>= 12), libpng16-16 (>= 1.6.2), libmeshoptimizer2d (>= 0.18)")
 endif()
 include(CPack)

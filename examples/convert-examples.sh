@@ -32,7 +32,8 @@ when cube.geom "marvolt -s100 cube"
 when shape.srf "tuvara 10 shape < shape.srf > shape.plg"
 when box.shd "brenlo -d 2 box < box.shd > box.plg"
 when house.byu "wickam -d 10 house < house.byu > house.plg" \
-  "wickam 10 house < house.byu | jointex 0.5 > house-welded.plg"
+  "wickam 10 house < house.byu | jointex 0.5 > house-welded.plg" \
+  "plgfit < house-welded.plg > house-fitted.plg"
 
 # A picture and a report of each result. plgview ends with 1 when it finds
 # problems (the unwelded house has vertices at the same place), which is

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <unordered_map>
+#include <vector>
 
 namespace plg {
 
@@ -17,6 +18,13 @@ namespace {
 // anything: its volume is exact.
 constexpr double open_volume_ratio = 0.01;
 constexpr double closed_volume_ratio = 1e-9;
+// A part with holes is also judged when its volume is more than this
+// fraction of the sum over its holes of each cap's area to the power 3/2:
+// closing a hole with a half ball instead of its flat cap would change the
+// volume by about 0.38 of that, so the sign holds however the holes are
+// closed. A thin shell open at one end (a wing open at its root) passes
+// this test, though its volume is small beside its surface.
+constexpr double hole_volume_ratio = 0.5;
 
 struct VertexHash {
     std::size_t operator()(const Vertex &v) const {
@@ -48,16 +56,28 @@ class Outlines {
             offsets_[polygon], offsets_[polygon + 1] - offsets_[polygon]);
     }
     const Vertex &place(std::uint32_t number) const { return object_.vertices[number]; }
+    // Place numbers are below this.
+    std::size_t place_limit() const { return place_of_.size(); }
 
   private:
+    // An open-addressing table of vertex numbers keyed by place: no node is
+    // allocated per vertex.
     void number_places() {
         const std::vector<Vertex> &vertices = object_.vertices;
-        std::unordered_map<Vertex, std::uint32_t, VertexHash> first;
-        first.reserve(vertices.size());
+        constexpr std::uint32_t empty = ~std::uint32_t{0};
+        std::size_t size = 16;
+        while (size < 2 * vertices.size())
+            size *= 2;
+        std::vector<std::uint32_t> first(size, empty);
         place_of_.resize(vertices.size());
-        for (std::size_t i = 0; i < vertices.size(); ++i)
-            place_of_[i] =
-                first.try_emplace(vertices[i], static_cast<std::uint32_t>(i)).first->second;
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            std::size_t at = VertexHash{}(vertices[i]) & (size - 1);
+            while (first[at] != empty && !(vertices[first[at]] == vertices[i]))
+                at = (at + 1) & (size - 1);
+            if (first[at] == empty)
+                first[at] = static_cast<std::uint32_t>(i);
+            place_of_[i] = first[at];
+        }
     }
 
     // The corners of a polygon whose indices all name vertices, each run of
@@ -76,11 +96,24 @@ class Outlines {
         }
         while (places_.size() > start + 1 && places_.back() == places_[start])
             places_.pop_back();
-        std::vector<std::uint32_t> distinct(places_.begin() + static_cast<std::ptrdiff_t>(start),
-                                            places_.end());
-        std::sort(distinct.begin(), distinct.end());
-        if (std::unique(distinct.begin(), distinct.end()) - distinct.begin() < 3)
+        if (!has_three_places(std::span<const std::uint32_t>(places_).subspan(start)))
             places_.resize(start);
+    }
+
+    static bool has_three_places(std::span<const std::uint32_t> outline) {
+        if (outline.empty())
+            return false;
+        const std::uint32_t first = outline[0];
+        std::size_t i = 1;
+        while (i < outline.size() && outline[i] == first)
+            ++i;
+        if (i == outline.size())
+            return false;
+        const std::uint32_t second = outline[i];
+        for (; i < outline.size(); ++i)
+            if (outline[i] != first && outline[i] != second)
+                return true;
+        return false;
     }
 
     const Object &object_;
@@ -89,62 +122,85 @@ class Outlines {
     std::vector<std::size_t> offsets_;
 };
 
-// One polygon going along an edge: from the edge's lower place to its higher
-// one (forward) or back.
-struct EdgeUse {
-    std::uint32_t polygon = 0;
-    bool forward = false;
-};
-
-// The edges of all outlines, found through an open-addressing table so that
-// the work stays linear in the corners.
+// The edges of all outlines with the polygons that go along each, found by
+// filing every edge under its lower place. The files are small and, as the
+// places of neighbouring polygons lie near each other in memory, mostly in
+// the cache, where a hash table would scatter them: the work stays linear in
+// the corners.
 class EdgeTable {
   public:
-    explicit EdgeTable(const Outlines &outlines) {
-        std::size_t corners = 0;
+    explicit EdgeTable(const Outlines &outlines) : first_(outlines.place_limit() + 1, 0) {
         for (std::size_t p = 0; p < outlines.polygons(); ++p)
-            corners += outlines.of(p).size();
-        std::size_t size = 16;
-        while (size < 2 * corners)
-            size *= 2;
-        slots_.resize(size);
-        for (std::size_t p = 0; p < outlines.polygons(); ++p) {
-            const std::span<const std::uint32_t> outline = outlines.of(p);
-            for (std::size_t i = 0; i < outline.size(); ++i)
-                add(outline[i], outline[(i + 1) % outline.size()], static_cast<std::uint32_t>(p));
-        }
+            for_each_edge(outlines.of(p), [&](std::uint32_t from, std::uint32_t to) {
+                ++first_[std::size_t{std::min(from, to)} + 1];
+            });
+        for (std::size_t i = 1; i < first_.size(); ++i)
+            first_[i] += first_[i - 1];
+        uses_.resize(first_.back());
+        std::vector<std::uint32_t> filled(first_.begin(), first_.end() - 1);
+        for (std::size_t p = 0; p < outlines.polygons(); ++p)
+            for_each_edge(outlines.of(p), [&](std::uint32_t from, std::uint32_t to) {
+                const std::uint32_t low = std::min(from, to);
+                uses_[filled[low]++] = {std::max(from, to), static_cast<std::uint32_t>(p),
+                                        from == low};
+            });
+        for (std::size_t low = 0; low + 1 < first_.size(); ++low)
+            std::sort(uses_.begin() + first_[low], uses_.begin() + first_[low + 1]);
     }
 
-    struct Slot {
-        std::uint64_t key = empty;
-        std::uint32_t uses = 0; // 3 stands for any more than two
-        EdgeUse first, second;
-        std::uint32_t from = 0, to = 0; // the first use's direction, as places
+    struct Edge {
+        std::uint32_t from = 0, to = 0;      // the first use's direction, as places
+        std::uint32_t first = 0, second = 0; // the polygons going along the edge
+        int uses = 0;                        // 1, 2, or 3 for any more than two
+        bool same_direction = false;         // the second use goes from `from` to `to` too
     };
-    static constexpr std::uint64_t empty = ~std::uint64_t{0};
-    const std::vector<Slot> &slots() const { return slots_; }
+
+    // Calls `f` with each edge once.
+    template <class F> void for_each(F f) const {
+        for (std::uint32_t low = 0; low + 1 < first_.size(); ++low) {
+            for (std::uint32_t i = first_[low]; i < first_[low + 1];) {
+                const Use &use = uses_[i];
+                std::uint32_t end = i + 1;
+                while (end < first_[low + 1] && uses_[end].high == use.high)
+                    ++end;
+                Edge edge;
+                edge.from = use.forward ? low : use.high;
+                edge.to = use.forward ? use.high : low;
+                edge.first = use.polygon;
+                edge.uses = end - i == 1 ? 1 : end - i == 2 ? 2 : 3;
+                if (edge.uses == 2) {
+                    // One polygon going along an edge twice joins nothing.
+                    edge.second = uses_[i + 1].polygon;
+                    edge.same_direction = uses_[i + 1].forward == use.forward;
+                    if (edge.second == edge.first)
+                        edge.uses = 3;
+                }
+                f(edge);
+                i = end;
+            }
+        }
+    }
 
   private:
-    void add(std::uint32_t from, std::uint32_t to, std::uint32_t polygon) {
-        const std::uint32_t low = std::min(from, to), high = std::max(from, to);
-        const std::uint64_t key = std::uint64_t{low} << 32 | high;
-        std::size_t at =
-            static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 20) & (slots_.size() - 1);
-        while (slots_[at].key != empty && slots_[at].key != key)
-            at = (at + 1) & (slots_.size() - 1);
-        Slot &slot = slots_[at];
-        const EdgeUse use{polygon, from == low};
-        if (slot.key == empty) {
-            slot = Slot{key, 1, use, {}, from, to};
-        } else if (slot.uses == 1 && slot.first.polygon != polygon) {
-            slot.second = use;
-            slot.uses = 2;
-        } else {
-            slot.uses = 3;
+    // One polygon going along an edge, filed under the edge's lower place.
+    struct Use {
+        std::uint32_t high;
+        std::uint32_t polygon;
+        bool forward; // from the lower place to the higher
+        friend bool operator<(const Use &a, const Use &b) {
+            return a.high != b.high ? a.high < b.high : a.polygon < b.polygon;
         }
+    };
+
+    template <class F> static void for_each_edge(std::span<const std::uint32_t> outline, F f) {
+        for (std::size_t i = 0; i + 1 < outline.size(); ++i)
+            f(outline[i], outline[i + 1]);
+        if (!outline.empty())
+            f(outline.back(), outline.front());
     }
 
-    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> first_; // the uses filed under place l: uses_[first_[l] ..]
+    std::vector<Use> uses_;
 };
 
 // The edge that joins a polygon to a neighbour, and whether the two go along
@@ -160,7 +216,8 @@ struct OpenEdge {
 };
 
 struct Graph {
-    std::vector<std::size_t> offsets; // joins of polygon p: joins[offsets[p] .. offsets[p + 1])
+    // The joins of polygon p: joins[offsets[p] .. offsets[p + 1]).
+    std::vector<std::uint32_t> offsets;
     std::vector<Join> joins;
     std::vector<OpenEdge> open_edges;
     std::size_t non_manifold_edges = 0;
@@ -170,31 +227,28 @@ Graph graph_of(const Outlines &outlines) {
     const EdgeTable edges(outlines);
     Graph graph;
     const std::size_t n = outlines.polygons();
-    std::vector<std::size_t> degree(n + 1, 0);
-    for (const EdgeTable::Slot &slot : edges.slots()) {
-        if (slot.key == EdgeTable::empty)
-            continue;
-        if (slot.uses == 1) {
-            graph.open_edges.push_back({slot.first.polygon, slot.from, slot.to});
-        } else if (slot.uses == 2) {
-            ++degree[slot.first.polygon];
-            ++degree[slot.second.polygon];
+    // Each polygon's joins counted at offsets[p + 1], then summed.
+    graph.offsets.assign(n + 1, 0);
+    edges.for_each([&](const EdgeTable::Edge &edge) {
+        if (edge.uses == 1) {
+            graph.open_edges.push_back({edge.first, edge.from, edge.to});
+        } else if (edge.uses == 2) {
+            ++graph.offsets[std::size_t{edge.first} + 1];
+            ++graph.offsets[std::size_t{edge.second} + 1];
         } else {
             ++graph.non_manifold_edges;
         }
-    }
-    graph.offsets.assign(n + 1, 0);
+    });
     for (std::size_t p = 0; p < n; ++p)
-        graph.offsets[p + 1] = graph.offsets[p] + degree[p];
+        graph.offsets[p + 1] += graph.offsets[p];
     graph.joins.resize(graph.offsets[n]);
-    std::vector<std::size_t> filled(graph.offsets.begin(), graph.offsets.end() - 1);
-    for (const EdgeTable::Slot &slot : edges.slots()) {
-        if (slot.key == EdgeTable::empty || slot.uses != 2)
-            continue;
-        const bool same = slot.first.forward == slot.second.forward;
-        graph.joins[filled[slot.first.polygon]++] = {slot.second.polygon, same};
-        graph.joins[filled[slot.second.polygon]++] = {slot.first.polygon, same};
-    }
+    std::vector<std::uint32_t> filled(graph.offsets.begin(), graph.offsets.end() - 1);
+    edges.for_each([&](const EdgeTable::Edge &edge) {
+        if (edge.uses != 2)
+            return;
+        graph.joins[filled[edge.first]++] = {edge.second, edge.same_direction};
+        graph.joins[filled[edge.second]++] = {edge.first, edge.same_direction};
+    });
     return graph;
 }
 
@@ -218,21 +272,24 @@ class PartWalker {
         for (std::size_t p = 0; p < outlines_.polygons(); ++p)
             if (part_of_[p] == none && !outlines_.of(p).empty())
                 parts.push_back(walk_from(p, parts.size()));
+        // Each part's polygons in order, listed once all are walked.
+        for (std::size_t p = 0; p < outlines_.polygons(); ++p)
+            if (part_of_[p] != none)
+                parts[part_of_[p]].polygons.push_back(p);
         return parts;
     }
 
     std::size_t part_of(std::size_t polygon) const { return part_of_[polygon]; }
     bool turn(std::size_t polygon) const { return turn_[polygon]; }
-    static constexpr std::size_t none = SIZE_MAX;
+    static constexpr std::uint32_t none = ~std::uint32_t{0};
 
   private:
     WalkedPart walk_from(std::size_t seed, std::size_t number) {
         WalkedPart part;
-        std::vector<std::size_t> queue{seed};
-        part_of_[seed] = number;
-        for (std::size_t next = 0; next < queue.size(); ++next) {
-            const std::size_t p = queue[next];
-            part.polygons.push_back(p);
+        queue_.assign(1, static_cast<std::uint32_t>(seed));
+        part_of_[seed] = static_cast<std::uint32_t>(number);
+        for (std::size_t next = 0; next < queue_.size(); ++next) {
+            const std::size_t p = queue_[next];
             for (std::size_t j = graph_.offsets[p]; j < graph_.offsets[p + 1]; ++j) {
                 const Join &join = graph_.joins[j];
                 const std::size_t q = join.neighbour;
@@ -244,22 +301,22 @@ class PartWalker {
                 // To agree, neighbours go along their edge in opposite directions.
                 const bool wanted = turn_[p] != join.same_direction;
                 if (part_of_[q] == none) {
-                    part_of_[q] = number;
+                    part_of_[q] = static_cast<std::uint32_t>(number);
                     turn_[q] = wanted;
-                    queue.push_back(q);
+                    queue_.push_back(static_cast<std::uint32_t>(q));
                 } else if (turn_[q] != wanted) {
                     part.can_agree = false;
                 }
             }
         }
-        std::sort(part.polygons.begin(), part.polygons.end());
         return part;
     }
 
     const Outlines &outlines_;
     const Graph &graph_;
-    std::vector<std::size_t> part_of_;
+    std::vector<std::uint32_t> part_of_;
     std::vector<bool> turn_;
+    std::vector<std::uint32_t> queue_; // the polygons of the part being walked
 };
 
 struct Vec {
@@ -305,6 +362,7 @@ class Rims {
 struct VolumeAndSurface {
     double volume = 0; // positive when the fronts face out
     double surface = 0;
+    double holes = 0; // the sum over the holes of each cap's area to the power 3/2
     bool closed = true;
 };
 
@@ -352,6 +410,7 @@ VolumeAndSurface volume_of(const Outlines &outlines, const std::vector<std::size
         sum.x += v.x, sum.y += v.y, sum.z += v.z;
         counts[rim] += 1;
     }
+    std::unordered_map<std::uint32_t, double> cap_areas;
     for (const OpenEdge *edge : open_edges) {
         const std::uint32_t rim = rims.find(edge->from);
         const Vec &sum = middles[rim];
@@ -363,15 +422,20 @@ VolumeAndSurface volume_of(const Outlines &outlines, const std::vector<std::size
             std::swap(from, to);
         // The cap goes along the rim the other way than the polygon beside it.
         counter_clockwise += det(middle, to, from);
+        cap_areas[rim] += cross_length(middle, to, from) / 2;
         result.closed = false;
     }
+    for (const auto &[rim, area] : cap_areas)
+        result.holes += std::pow(area, 1.5);
     result.volume = -counter_clockwise / 6;
     return result;
 }
 
 bool judged(const VolumeAndSurface &v) {
-    const double ratio = v.closed ? closed_volume_ratio : open_volume_ratio;
-    return std::abs(v.volume) > ratio * std::pow(v.surface, 1.5);
+    if (v.closed)
+        return std::abs(v.volume) > closed_volume_ratio * std::pow(v.surface, 1.5);
+    return std::abs(v.volume) > open_volume_ratio * std::pow(v.surface, 1.5) ||
+           std::abs(v.volume) > hole_volume_ratio * v.holes;
 }
 
 // Everything both questions need: the outlines, the joins, the parts.

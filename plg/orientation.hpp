@@ -10,9 +10,10 @@
 //
 // Whether a part faces outward is judged by the volume it encloses, taken as
 // if its holes were closed (each hole capped from the middle of its rim):
-// real objects are rarely closed. A part whose volume is too small beside its
-// surface to tell (an open sheet, a polygon with its reversed twin) is not
-// judged.
+// real objects are rarely closed. A part whose volume is too small to tell,
+// both beside its surface and beside its holes (an open sheet, a polygon with
+// its reversed twin), is not judged; a thin shell with small holes (a wing
+// open at its root) is.
 #pragma once
 
 #include "plg/plg_object.hpp"

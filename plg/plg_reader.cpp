@@ -3,6 +3,7 @@
 #include "plg/numbers.hpp"
 #include "plg/plg_lines.hpp"
 
+#include <array>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -98,10 +99,19 @@ bool starts_new_object(const Fields &fields) {
     return header_shape(fields) && (fields.size() == 2 || !looks_like_number(fields[0]));
 }
 
-// Three whole decimal fields: a vertex line, its values not yet checked.
-bool vertex_shape(const Fields &fields) {
-    return fields.size() == 3 && decimal_field(fields[0]) && decimal_field(fields[1]) &&
-           decimal_field(fields[2]);
+// The values of three whole decimal fields: a vertex line, its values not
+// yet checked; none for a line of another shape.
+std::optional<std::array<std::int64_t, 3>> vertex_values(const Fields &fields) {
+    if (fields.size() != 3)
+        return std::nullopt;
+    std::array<std::int64_t, 3> values;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::optional<std::int64_t> value = decimal_field(fields[i]);
+        if (!value)
+            return std::nullopt;
+        values[i] = *value;
+    }
+    return values;
 }
 
 // Fields that all read as integers and whose vertex count matches the
@@ -173,16 +183,18 @@ class Reader {
         object.vertices.reserve(static_cast<std::size_t>(object.announced_vertices));
         object.vertex_lines.reserve(static_cast<std::size_t>(object.announced_vertices));
         object.polygons.reserve(static_cast<std::size_t>(object.announced_polygons));
+        // As many indices as triangles have, which most objects are made of.
+        object.indices.reserve(3 * static_cast<std::size_t>(object.announced_polygons));
         objects_.push_back(std::move(object));
         next_line();
     }
 
-    void add_vertex() {
+    void add_vertex(const std::array<std::int64_t, 3> &values) {
         Object &object = objects_.back();
         Vertex vertex;
         std::int32_t *axes[] = {&vertex.x, &vertex.y, &vertex.z};
         for (std::size_t i = 0; i < 3; ++i) {
-            std::int64_t value = *decimal_field(fields_[i]);
+            const std::int64_t value = values[i];
             if (value < std::numeric_limits<std::int32_t>::min() ||
                 value > std::numeric_limits<std::int32_t>::max())
                 fail("coordinate " + quoted(fields_[i]) + " does not fit 32 bits");
@@ -210,8 +222,8 @@ class Reader {
     void read_vertices() {
         Object &object = objects_.back();
         while (have_line_ && object.vertices.size() < std::size_t(object.announced_vertices)) {
-            if (vertex_shape(fields_))
-                add_vertex();
+            if (const auto values = vertex_values(fields_))
+                add_vertex(*values);
             else if (starts_new_object(fields_) || consistent_polygon_shape(fields_))
                 return;
             else
@@ -272,9 +284,9 @@ class Reader {
     void read_polygons() {
         Object &object = objects_.back();
         while (have_line_ && !starts_new_object(fields_)) {
-            if (object.polygons.empty() && vertex_shape(fields_) &&
-                !consistent_polygon_shape(fields_))
-                add_vertex();
+            const auto values = object.polygons.empty() ? vertex_values(fields_) : std::nullopt;
+            if (values && !consistent_polygon_shape(fields_))
+                add_vertex(*values);
             else
                 add_polygon();
             next_line();

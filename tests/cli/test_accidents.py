@@ -73,7 +73,7 @@ class ClosedStandardStreams(unittest.TestCase):
         self.assertEqual((folder / "box.plg").read_bytes(), ONE_NEW_PLG)
 
     def test_every_filter_with_all_three_closed(self):
-        for tool in ("jointex", "tuvara", "brenlo", "wickam"):
+        for tool in ("jointex", "tuvara", "brenlo", "wickam", "plgfit"):
             with self.subTest(tool=tool):
                 proc = subprocess.run([clitest.tool_path(tool)], preexec_fn=closing(0, 1, 2),
                                       timeout=60)
@@ -262,6 +262,7 @@ class LimitsAndSignals(unittest.TestCase):
         rows = [  # tool, arguments, files, standard input
             ("wickam", [], {}, b"1 1 1 1\n1 1\n" + number),
             ("jointex", [], {}, b"a 1 0\n" + number),
+            ("plgfit", [], {}, b"a 1 0\n" + number),
             ("marvolt", ["c"], {"c.geom": b"1 0 0\n" + number, "c.plg": OLD}, b""),
             ("kestrio", ["box"], {"box.asc": b"Tri-mesh, Vertices: 1 Faces: 0\nVertex 0: X: "
                                   + number, "box.plg": OLD, "material.def": KNOWN}, b""),

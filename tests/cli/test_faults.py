@@ -32,6 +32,7 @@ STATUSES = {
     "tuvara": {0, 1, 2, 3, 74},
     "brenlo": {0, 2, 3, 74},
     "wickam": {0, 2, 3, 4, 74},
+    "plgfit": {0, 1, 2, 74},
 }
 TOOLS = list(STATUSES)
 
@@ -49,7 +50,11 @@ SMALL = {
     "tuvara": b"one\ntwo\n0 3 2 3 1\n0 0 0\n1.5 2 3\n4 5 6\n3 1 1 2 3\n3 2 3 2 1\n",
     "brenlo": b"3 2\nfree\n0 0 0\n1.5 2 3\n4 5 6\n3 1 2 3\n3 3 2 1\n",
     "wickam": b"1 3 2 6\n1 2\n0 0 0\n1.5 2 3\n4 5 6\n1 2 -3\n3 2 -1\n",
+    # A tetrahedron inside out.
+    "plgfit": b"t 4 4\n0 0 0\n10 0 0\n0 10 0\n0 0 10\n1 3 2 1 0\n2 3 1 3 0\n3 3 3 2 0\n4 3 2 3 1\n",
 }
+PLGFIT_REPORT = ("plgfit: t: 4 polygons, 4 vertices -> 4 polygons, 4 vertices; 4 turned, 0 dropped, "
+                 "0 parts unoriented, error 0\n")
 
 MARVOLT_STEPS = "Scanning vertices...\nScaling and generating vertices...\nProcessing polygon data...\n"
 
@@ -168,6 +173,7 @@ class StandardOutputThatCannotBeWritten(unittest.TestCase):
         ("tuvara", [], SMALL["tuvara"], {}, None, ""),
         ("brenlo", [], SMALL["brenlo"], {}, None, ""),
         ("wickam", [], SMALL["wickam"], {}, None, ""),
+        ("plgfit", [], SMALL["plgfit"], {}, None, PLGFIT_REPORT),
         # Output far beyond one buffer: the write fails while the conversion goes on.
         ("jointex", [], b"a 20000 0\n" + b"".join(b"%d 0 0\n" % (i * 2) for i in range(20000)),
          {}, None, ""),
@@ -418,6 +424,7 @@ class MissingEmptyAndUnreadableInputs(CliTestCase):
         "tuvara": (2, "# Created by TUVARA\n", "tuvara: the input ends before line 1\n"),
         "brenlo": (2, "# Created by BRENLO\n", "brenlo: the input ends before the count line\n"),
         "wickam": (2, "Early EOF!\n", ""),
+        "plgfit": (2, "", "plgfit: (standard input):0: the input holds no PLG object\n"),
     }
 
     def test_files(self):
@@ -532,6 +539,9 @@ HOSTILE = {
             "brenlo: vertex 1 has fewer than three coordinates\n"),
         row("wickam", b"1 1 0 0\n1 0\n1 2\0 3\n", 3, "byuinput 1 0\n",
             "wickam: not a number in vertex 1\n"),
+        # The message stops at the NUL, as the reader's messages are C strings.
+        row("plgfit", b"a 3 1\n0 0 0\n0 1 0\n1\0 0 0\n1 3 0 1 2\n", 2, "",
+            "plgfit: (standard input):4: expected vertex 2 of object a (three integers); '1\n"),
     ],
     "a 1 MB line": [
         row("kestrio", crlf('Named object: "' + "N" * MB + '"\nTri-mesh, Vertices: 1 Faces: 0\n'
@@ -547,6 +557,10 @@ HOSTILE = {
             "# Created by BRENLO\nsurf 1 1\n1 2 3\n0x15A8 3 0 0 0\n", ""),
         row("wickam", b"1 1 1 1\n1 1\n1 2" + b" " * MB + b"3\n-1\n", 0,
             "byuinput 1 1\n1 2 3\n1 1 0\n", ""),
+        row("plgfit", b"#" + b"c" * MB + b"\nn" + b"n" * MB + b" 3 1\n0 0 0\n0 1" + b" " * MB
+            + b"0\n1 0 0\n1 3 0 1 2\n", 0, "n" + "n" * MB + " 3 1\n0 0 0\n0 1 0\n1 0 0\n0x0001 3 0 1 2\n",
+            "plgfit: n" + "n" * MB + ": 1 polygon, 3 vertices -> 1 polygon, 3 vertices; 0 turned, "
+            "0 dropped, 0 parts unoriented, error 0\n"),
     ],
     "a Ctrl-Z byte in mid-line": [
         # The input ends there; kestrio writes the counts as read.
@@ -563,6 +577,9 @@ HOSTILE = {
             "brenlo: vertex 2 has fewer than three coordinates\n"),
         row("wickam", b"1 2 0 0\n1 0\n1 2 3\n4 5\x1a 6\n", 2, "byuinput 2 0\n1 2 3\nEarly EOF!\n",
             ""),
+        # An object cut short is no object to fit: nothing is written.
+        row("plgfit", b"a 3 1\n0 0 0\n0 1 0\n1 0 0\n1 3 0 1\x1a 2\n", 2, "",
+            "plgfit: (standard input):5: polygon 0 announces 3 vertices; its line holds 2 indices\n"),
     ],
     "numbers outside 16 and 32 bits": [
         # Counts and indices keep their low 16 bits where the tool says so.
@@ -615,6 +632,16 @@ HOSTILE = {
         row("wickam", b"1 1 0 0\n1 0\n1e300 0 0\n", 4, "byuinput 1 0\n",
             "wickam: vertex 1 of 1 in object byuinput: coordinate inf does not fit a 32-bit "
             "integer\n"),
+        # plgfit keeps no low bits: a number that does not fit is refused.
+        row("plgfit", b"a 3 1\n0 0 0\n0 1 0\n2147483648 0 0\n1 3 0 1 2\n", 2, "",
+            "plgfit: (standard input):4: coordinate '2147483648' does not fit 32 bits\n"),
+        row("plgfit", b"a 70000 1\n0 0 0\n", 2, "",
+            "plgfit: (standard input):1: the header's vertex count '70000' is not 0 to 32767\n"),
+        row("plgfit", b"a 3 1\n0 0 0\n0 1 0\n1 0 0\n65536 3 0 1 2\n", 2, "",
+            "plgfit: (standard input):5: surface code '65536' does not fit 16 bits\n"),
+        row("plgfit", b"a 3 1\n0 0 0\n0 1 0\n1 0 0\n1 3 0 1 " + HUGE + b"\n", 2, "",
+            "plgfit: (standard input):5: polygon 0: index 1099511627776 names no vertex (the object has "
+            "3 vertices)\n"),
     ],
     "far more announced than given": [
         # kestrio writes the counts of the lines found, and says how they differ.
@@ -637,6 +664,8 @@ HOSTILE = {
             "brenlo: the input ends before vertex 2 of 30000\n"),
         row("wickam", b"1 30000 30000 3\n1 1\n1 1 1\n", 2,
             "byuinput 30000 30000\n1 1 1\nEarly EOF!\n", ""),
+        row("plgfit", b"a 30000 30000\n1 1 1\n", 2, "",
+            "plgfit: (standard input):1: the header announces 30000 vertices; 1 vertex line follows\n"),
     ],
     "fewer announced than given": [
         # Data beyond the counts is not read (kestrio has no counts to obey: it
@@ -654,6 +683,9 @@ HOSTILE = {
             "# Created by BRENLO\nsurf 1 1\n1 1 1\n0x15A8 3 0 0 0\n", ""),
         row("wickam", b"1 1 1 3\n1 1\n1 1 1\n1 -1\n2 2 2\n", 0, "byuinput 1 1\n1 1 1\n1 2 0 0\n",
             ""),
+        # plgfit reads every line: counts that do not match them are refused.
+        row("plgfit", b"a 3 1\n0 0 0\n0 1 0\n1 0 0\n1 3 0 1 2\n1 3 0 1 2\n", 2, "",
+            "plgfit: (standard input):1: the header announces 1 polygon; 2 polygon lines follow\n"),
     ],
 }
 
@@ -761,6 +793,7 @@ class DecimalCommaLocale(unittest.TestCase):
          b"3 -6 3"),
         ("brenlo", ["2.5", "s"], b"2 0\nfree\n1.5 -2.25 0.125e1\n1,5 2 3\n", b"3 -6 3"),
         ("wickam", ["2.5", "s"], b"1 2 0 0\n1 0\n1.5 -2.25 0.125E+01 1,5 2 3\n", b"3 -6 3"),
+        ("plgfit", ["--ratio", "0.5", "--error", "1e0"], SMALL["plgfit"], b"0 0 0"),
     ]
 
     def test_same_bytes_as_in_the_c_locale(self):

@@ -104,6 +104,30 @@ TEST(Winding, SheetsAndTwinsAreNotJudged) {
     EXPECT_EQ(twins.parts[0].facing, Facing::undecided);
 }
 
+TEST(Winding, AThinShellWithASmallHoleIsJudged) {
+    // A slab 100 by 100 and 2 thick, open at one narrow side, as a wing is
+    // open at its root: its volume is small beside its surface, but large
+    // beside its hole.
+    const std::vector<plg::Vertex> slab = {{0, 0, 0},   {100, 0, 0},   {100, 2, 0},   {0, 2, 0},
+                                           {0, 0, 100}, {100, 0, 100}, {100, 2, 100}, {0, 2, 100}};
+    const plg::Object wing = object_of(slab, {{4, 7, 6, 5},   // z = 100
+                                              {0, 1, 2, 3},   // z = 0
+                                              {1, 5, 6, 2},   // x = 100
+                                              {3, 2, 6, 7},   // y = 2
+                                              {0, 4, 5, 1}}); // y = 0; x = 0 is open
+    const plg::WindingAnalysis out = plg::analyse_winding(wing);
+    ASSERT_EQ(out.parts.size(), 1u);
+    EXPECT_EQ(out.parts[0].facing, Facing::outward);
+    EXPECT_NEAR(out.parts[0].volume, 20000.0, 1e-6);
+    EXPECT_EQ(plg::analyse_winding(reversed(wing)).parts[0].facing, Facing::inward);
+    EXPECT_EQ(plg::orient_outward(reversed(wing)).turned, 5u);
+
+    // Its two wide faces and one narrow side alone are a sheet folded round:
+    // its hole is as large as the sheet, and it is not judged.
+    const plg::Object folded = object_of(slab, {{3, 2, 6, 7}, {0, 4, 5, 1}, {1, 5, 6, 2}});
+    EXPECT_EQ(plg::analyse_winding(folded).parts[0].facing, Facing::undecided);
+}
+
 TEST(Winding, PartsEdgesAndLeftOutPolygonsAreCounted) {
     plg::Object two = outward_cube();
     for (plg::Vertex v : cube_corners)
