@@ -7,9 +7,9 @@
 #include "plgfit/report.hpp"
 
 #include "plg/command_line.hpp"
+#include "plg/object_writer.hpp"
 #include "plg/orientation.hpp"
 #include "plg/plg_reader.hpp"
-#include "plg/object_writer.hpp"
 
 #include <algorithm>
 #include <cmath>
