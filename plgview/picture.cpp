@@ -183,23 +183,58 @@ void mark_points(const ObjectShape &shape, const Fit &fit, const Panel &panel, I
     }
 }
 
-// The object's name over the middle of what is drawn of it.
-void label_shape(const ObjectShape &shape, const Fit &fit, const Panel &panel, int scale,
-                 Image &image) {
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0; // right and bottom excluded
+    bool overlaps(const Box &o) const {
+        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
+};
+
+// The objects' names, each over the middle of what is drawn of it, or up to
+// three lines above or below where the names placed before it leave room; a
+// name that finds no room is left out, rather than drawn far from its object.
+void label_shapes(const std::vector<ObjectShape> &shapes, const Fit &fit, const Panel &panel,
+                  int scale, Image &image) {
     constexpr double inf = std::numeric_limits<double>::infinity();
-    double x0 = inf, x1 = -inf, y0 = inf, y1 = -inf;
-    for (const Drawable &d : shape.drawables)
-        for (const Vector3 &p : d.corners) {
-            const ScreenPoint s = fit.to_screen(panel.camera.to_view(p));
-            x0 = std::min(x0, s.x), x1 = std::max(x1, s.x);
-            y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+    std::vector<Box> placed;
+    for (const ObjectShape &shape : shapes) {
+        double x0 = inf, x1 = -inf, y0 = inf, y1 = -inf;
+        for (const Drawable &d : shape.drawables)
+            for (const Vector3 &p : d.corners) {
+                const ScreenPoint s = fit.to_screen(panel.camera.to_view(p));
+                x0 = std::min(x0, s.x), x1 = std::max(x1, s.x);
+                y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+            }
+        if (!(x1 >= x0))
+            continue;
+        const int width = text_width(shape.name, scale), height = text_height(scale);
+        // The text with the ring of its halo.
+        Box box;
+        box.left = static_cast<int>(std::lround((x0 + x1) / 2)) - width / 2 - scale;
+        box.top = static_cast<int>(std::lround((y0 + y1) / 2)) - height / 2 - scale;
+        box.right = box.left + width + 2 * scale;
+        box.bottom = box.top + height + 2 * scale;
+        const auto free = [&](const Box &b) {
+            return std::none_of(placed.begin(), placed.end(),
+                                [&](const Box &other) { return other.overlaps(b); });
+        };
+        std::optional<Box> room;
+        for (int step : {0, 1, -1, 2, -2, 3, -3}) {
+            Box moved = box;
+            moved.top += step * line_advance * scale;
+            moved.bottom += step * line_advance * scale;
+            if (free(moved)) {
+                room = moved;
+                break;
+            }
         }
-    if (!(x1 >= x0))
-        return;
-    const int left =
-        static_cast<int>(std::lround((x0 + x1) / 2)) - text_width(shape.name, scale) / 2;
-    const int top = static_cast<int>(std::lround((y0 + y1) / 2)) - text_height(scale) / 2;
-    draw_text(image, clip_of(panel), left, top, shape.name, scale, label_colour, label_halo);
+        if (!room)
+            continue;
+        box = *room;
+        placed.push_back(box);
+        draw_text(image, clip_of(panel), box.left + scale, box.top + scale, shape.name, scale,
+                  label_colour, label_halo);
+    }
 }
 
 void draw_panel(const std::vector<ObjectShape> &shapes, const Panel &panel,
@@ -215,8 +250,7 @@ void draw_panel(const std::vector<ObjectShape> &shapes, const Panel &panel,
     if (scale == 0)
         return;
     if (shapes.size() > 1)
-        for (const ObjectShape &shape : shapes)
-            label_shape(shape, fit, panel, scale, image);
+        label_shapes(shapes, fit, panel, scale, image);
     draw_text(image, clip_of(panel), panel.left + 2 * scale, panel.top + 2 * scale, panel.label,
               scale, label_colour, label_halo);
 }

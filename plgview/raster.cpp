@@ -88,8 +88,8 @@ void DepthCanvas::fill(const ScreenPoint &a, const ScreenPoint &b, const ScreenP
     double outline_reach[3] = {-1, -1, -1}; // e below it: the pixel is on the outline
     for (int e = 0; e < 3; ++e)
         if (paint.outline & (1u << e))
-            outline_reach[e] =
-                outline_half_width * subpixels * std::hypot(double(edges[e].a), double(edges[e].b));
+            outline_reach[e] = outline_reach_pixels * subpixels *
+                               double(std::max(std::abs(edges[e].a), std::abs(edges[e].b)));
 
     // The depth is a plane over the screen: depth = at_origin + dx * x + dy * y.
     const ScreenPoint *corners[3] = {&a, &b, &c};

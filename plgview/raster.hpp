@@ -51,8 +51,10 @@ struct Paint {
 };
 
 // Of an outlined edge, the pixels whose centres lie this close to it, inside
-// the triangle: each of two neighbouring polygons draws its side of their edge.
-constexpr double outline_half_width = 0.7;
+// the triangle, measured across the rows for an edge that is more horizontal
+// than vertical and along them for the others: of two neighbouring polygons
+// each draws its side, so that their shared edge is one pixel wide.
+constexpr double outline_reach_pixels = 0.5;
 
 // A square part of an image with a depth for each pixel, where nothing has
 // been drawn yet.
