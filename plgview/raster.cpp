@@ -85,11 +85,18 @@ void DepthCanvas::fill(const ScreenPoint &a, const ScreenPoint &b, const ScreenP
     const std::int64_t sign = back ? -1 : 1;
     const Edge edges[3] = {edge_of(s[0], s[1], sign), edge_of(s[1], s[2], sign),
                            edge_of(s[2], s[0], sign)};
-    double outline_reach[3] = {-1, -1, -1}; // e below it: the pixel is on the outline
+    // Within half a pixel of an outlined edge, across the rows for an edge
+    // more horizontal than vertical and along them for the others, e is below
+    // half a pixel times the larger of a and b. Exactly half a pixel from it,
+    // the pixel goes to the side that keeps pixels on the edge itself: of two
+    // neighbours, one draws it.
+    std::int64_t outline_reach[3] = {-1, -1, -1};
+    bool outline_tie[3] = {false, false, false};
     for (int e = 0; e < 3; ++e)
-        if (paint.outline & (1u << e))
-            outline_reach[e] = outline_reach_pixels * subpixels *
-                               double(std::max(std::abs(edges[e].a), std::abs(edges[e].b)));
+        if (paint.outline & (1u << e)) {
+            outline_reach[e] = subpixels / 2 * std::max(std::abs(edges[e].a), std::abs(edges[e].b));
+            outline_tie[e] = edges[e].keeps_its_line();
+        }
 
     // The depth is a plane over the screen: depth = at_origin + dx * x + dy * y.
     const ScreenPoint *corners[3] = {&a, &b, &c};
@@ -139,7 +146,8 @@ void DepthCanvas::fill(const ScreenPoint &a, const ScreenPoint &b, const ScreenP
             const int ix = static_cast<int>(x);
             Rgb colour = back && paint.stripes_behind ? back_colour(ix, y) : paint.colour;
             for (int e = 0; e < 3; ++e)
-                if (double(slope[e] * x + offset[e]) < outline_reach[e])
+                if (const std::int64_t at = slope[e] * x + offset[e];
+                    at < outline_reach[e] || (at == outline_reach[e] && outline_tie[e]))
                     colour = edge_colour;
             image_.set(ix, y, colour);
         }

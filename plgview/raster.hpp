@@ -43,22 +43,18 @@ struct ScreenPoint {
 // How a triangle is painted: its front in one colour, its back in the back
 // stripes (or, when `stripes_behind` is off, in the same colour); and, when
 // `outline` names some of its edges (bit 0 the edge a-b, bit 1 b-c, bit 2
-// c-a), the pixels along those edges in the edge colour.
+// c-a), the pixels along those edges in the edge colour: those whose centres
+// lie within half a pixel of the edge, inside the triangle, counted across
+// the rows for an edge that is more horizontal than vertical and along them
+// for the others. Of two neighbouring polygons each draws its side, so that
+// their shared edge is one pixel wide; an edge with nothing beside it is
+// drawn only where a centre lies within its reach.
 struct Paint {
     Rgb colour;
     bool stripes_behind = true;
     unsigned outline = 0;
 };
 
-// Of an outlined edge, the pixels whose centres lie this close to it, inside
-// the triangle, measured across the rows for an edge that is more horizontal
-// than vertical and along them for the others: of two neighbouring polygons
-// each draws its side, so that their shared edge is one pixel wide.
-constexpr double outline_reach_pixels = 0.5;
-
-// A square part of an image with a depth for each pixel, where nothing has
-// been drawn yet.
-//
 // A pixel belongs to a triangle when its centre lies inside it. A centre
 // exactly on an edge belongs to the triangle on the edge's right (for an edge
 // across, the one below it), as if it lay a hair to the right and lower

@@ -309,6 +309,27 @@ TEST(Raster, NeighbouringTrianglesCoverEachPixelOnce) {
     }
 }
 
+// Of two triangles that share an outlined edge, each row along the edge has
+// one pixel of it, wherever the edge falls between pixel centres.
+TEST(Raster, ASharedOutlineIsOnePixelWide) {
+    using P = plgview::ScreenPoint;
+    for (double top : {10.0, 10.25, 10.5, 10.75})
+        for (double slant : {0.0, 3.3, -7.5}) {
+            const P a{top, 0.2}, b{top + slant, 19.8}, left{0.2, 10}, right{29.8, 10};
+            Image image(30, 30, plgview::background_colour);
+            plgview::DepthCanvas canvas(image, 0, 0, 30);
+            canvas.fill(a, b, left, {{1, 2, 3}, false, 1});  // a-b outlined
+            canvas.fill(b, a, right, {{1, 2, 3}, false, 1}); // b-a outlined
+            for (int y = 1; y < 19; ++y) {
+                int on_edge = 0;
+                for (int x = 0; x < 30; ++x)
+                    on_edge += image.at(x, y) == plgview::edge_colour;
+                EXPECT_EQ(on_edge, 1)
+                    << "edge from x " << top << " slanted " << slant << ", row " << y;
+            }
+        }
+}
+
 // Closed objects: no back face shows through between their front faces, in
 // any view or direction.
 plg::Object box_with_rounded_vertices(double yaw, double pitch) {
@@ -378,17 +399,26 @@ TEST(Picture, NoBackFaceShowsThroughAClosedObject) {
         }
 }
 
+// Two quads side by side facing the front view, their shared edge at x = 10.
 TEST(Picture, EdgesOutlineEachPolygonButNotItsTriangles) {
+    plg::Object object;
+    object.vertices = {{-100, -100, 0}, {10, -100, 0}, {100, -100, 0},
+                       {-100, 100, 0},  {10, 100, 0},  {100, 100, 0}};
+    add_polygon(object, 0x1A80, {0, 3, 4, 1});
+    add_polygon(object, 0x1A80, {1, 4, 5, 2});
     plgview::PictureSettings settings = settings_of(View::front);
     settings.edges = true;
-    const Image image = plgview::draw_picture({cube()}, settings);
-    const Rgb face = facing_colour(0x3F);
-    for (int i = 10; i < 90; ++i) {
-        EXPECT_EQ(image.at(i, 4), plgview::edge_colour) << i; // the top edge, inside the face
-        EXPECT_EQ(image.at(4, i), plgview::edge_colour) << i;
-        EXPECT_EQ(image.at(i, i), face) << i; // the diagonal between its two triangles
-        EXPECT_EQ(image.at(i, 50), face) << i;
+    const Image image = plgview::draw_picture({object}, settings);
+    for (int y = 10; y < 90; ++y) {
+        int on_edge = 0;
+        for (int x = 10; x < 90; ++x)
+            on_edge += image.at(x, y) == plgview::edge_colour;
+        EXPECT_EQ(on_edge, 1) << y; // the shared edge, not the diagonals of the quads
     }
+    settings.edges = false;
+    EXPECT_EQ(count_pixels(plgview::draw_picture({object}, settings),
+                           [](Rgb c) { return c == plgview::edge_colour; }),
+              0);
 }
 
 TEST(Picture, MarksInTheSignalColour) {
