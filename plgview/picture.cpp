@@ -14,18 +14,6 @@ namespace {
 
 Vector3 vector_of(const plg::Vertex &v) { return {double(v.x), double(v.y), double(v.z)}; }
 
-// A polygon ready to draw: its corners, the triangles that fill it, which
-// sides of each triangle lie on the polygon's outline, and its unit normal
-// (toward the side from which its corners go round counter-clockwise).
-struct Drawable {
-    std::vector<Vector3> corners;
-    std::vector<plg::Triangle> triangles;
-    std::vector<unsigned> outlines;
-    Vector3 normal;
-    std::uint16_t code = 0;
-    bool marked = false;
-};
-
 // Bit e set when side e of the triangle (0 a-b, 1 b-c, 2 c-a) joins
 // neighbouring corners of an outline of n corners.
 unsigned outline_sides(const plg::Triangle &t, std::size_t n) {
@@ -38,27 +26,53 @@ unsigned outline_sides(const plg::Triangle &t, std::size_t n) {
     return sides;
 }
 
-std::optional<Drawable> drawable_of(const plg::Object &object, const plg::Polygon &polygon) {
-    if (!can_be_filled(object, polygon))
-        return std::nullopt;
-    const std::vector<plg::Corner> corners = plg::outline_of(object, polygon);
-    const plg::WideVector normal = plg::newell_normal(corners);
-    Drawable d;
-    d.code = polygon.code;
-    d.normal = unit({double(normal.x), double(normal.y), double(normal.z)});
-    for (const plg::Corner &c : corners)
-        d.corners.push_back(vector_of(c.at));
-    plg::triangulate(plg::projected(corners, plg::dominant_axis(normal)), d.triangles);
-    for (const plg::Triangle &t : d.triangles)
-        d.outlines.push_back(outline_sides(t, corners.size()));
-    return d;
-}
+// A polygon ready to draw: where its corners and its triangles stand in its
+// object's lists, its unit normal (toward the side from which its corners go
+// round counter-clockwise) and its code.
+struct Face {
+    std::size_t first_corner = 0, corners = 0, first_triangle = 0, triangles = 0;
+    Vector3 normal;
+    std::uint16_t code = 0;
+    bool marked = false;
+};
 
-// What one object puts in the picture.
+// What one object puts in the picture, in few lists, since an object may
+// have tens of thousands of polygons.
 struct ObjectShape {
     std::string name;
-    std::vector<Drawable> drawables;
+    std::vector<Face> faces;
+    std::vector<Vector3> corners;
+    // Positions in the face's corners, and which sides lie on its outline.
+    std::vector<plg::Triangle> triangles;
+    std::vector<std::uint8_t> outlines;
     std::vector<Vector3> points; // marked as squares
+
+    void add_face(const plg::Object &object, const plg::Polygon &polygon, bool marked) {
+        const auto indices = object.indices_of(polygon);
+        if (std::any_of(indices.begin(), indices.end(), [&](std::int64_t i) {
+                return i < 0 || static_cast<std::size_t>(i) >= object.vertices.size();
+            }))
+            return;
+        const std::vector<plg::Corner> outline = plg::outline_of(object, polygon);
+        const plg::WideVector normal = plg::newell_normal(outline);
+        if (outline.size() < 3 || normal.is_zero())
+            return;
+        Face face;
+        face.code = polygon.code;
+        face.marked = marked;
+        face.normal = unit({double(normal.x), double(normal.y), double(normal.z)});
+        face.first_corner = corners.size();
+        face.corners = outline.size();
+        for (const plg::Corner &c : outline)
+            corners.push_back(vector_of(c.at));
+        face.first_triangle = triangles.size();
+        plg::triangulate(plg::projected(outline, plg::dominant_axis(normal)), triangles);
+        face.triangles = triangles.size() - face.first_triangle;
+        for (std::size_t t = face.first_triangle; t < triangles.size(); ++t)
+            outlines.push_back(
+                static_cast<std::uint8_t>(outline_sides(triangles[t], outline.size())));
+        faces.push_back(face);
+    }
 };
 
 std::vector<ObjectShape> shapes_of(const std::vector<plg::Object> &objects,
@@ -75,10 +89,7 @@ std::vector<ObjectShape> shapes_of(const std::vector<plg::Object> &objects,
         ObjectShape shape;
         shape.name = object.name.empty() ? "(no name)" : object.name;
         for (std::size_t p = 0; p < object.polygons.size(); ++p)
-            if (std::optional<Drawable> d = drawable_of(object, object.polygons[p])) {
-                d->marked = marked_polygons[p];
-                shape.drawables.push_back(std::move(*d));
-            }
+            shape.add_face(object, object.polygons[p], marked_polygons[p]);
         for (std::size_t v : marked_points(object, marked))
             shape.points.push_back(vector_of(object.vertices[v]));
         shapes.push_back(std::move(shape));
@@ -88,9 +99,8 @@ std::vector<ObjectShape> shapes_of(const std::vector<plg::Object> &objects,
 
 template <class Visit> void for_each_point(const std::vector<ObjectShape> &shapes, Visit visit) {
     for (const ObjectShape &shape : shapes) {
-        for (const Drawable &d : shape.drawables)
-            for (const Vector3 &p : d.corners)
-                visit(p);
+        for (const Vector3 &p : shape.corners)
+            visit(p);
         for (const Vector3 &p : shape.points)
             visit(p);
     }
@@ -142,20 +152,20 @@ Fit fit_of(const std::vector<ObjectShape> &shapes, const Panel &panel, int label
 void fill_shape(const ObjectShape &shape, const Fit &fit, const Panel &panel,
                 const PictureSettings &settings, DepthCanvas &canvas) {
     std::vector<ScreenPoint> points;
-    for (const Drawable &d : shape.drawables) {
+    for (const Face &face : shape.faces) {
         // The front is the clockwise side, away from the normal.
-        const Vector3 n = panel.camera.to_view(d.normal);
+        const Vector3 n = panel.camera.to_view(face.normal);
         Paint paint;
-        paint.stripes_behind = !d.marked;
-        paint.colour = d.marked
-                           ? signal_colour
-                           : front_colour(d.code, light_on({-n.x, -n.y, -n.z}), settings.shading);
+        paint.stripes_behind = !face.marked;
+        paint.colour =
+            face.marked ? signal_colour
+                        : front_colour(face.code, light_on({-n.x, -n.y, -n.z}), settings.shading);
         points.clear();
-        for (const Vector3 &p : d.corners)
-            points.push_back(fit.to_screen(panel.camera.to_view(p)));
-        for (std::size_t i = 0; i < d.triangles.size(); ++i) {
-            const plg::Triangle &t = d.triangles[i];
-            paint.outline = settings.edges ? d.outlines[i] : 0;
+        for (std::size_t c = face.first_corner; c < face.first_corner + face.corners; ++c)
+            points.push_back(fit.to_screen(panel.camera.to_view(shape.corners[c])));
+        for (std::size_t i = face.first_triangle; i < face.first_triangle + face.triangles; ++i) {
+            const plg::Triangle &t = shape.triangles[i];
+            paint.outline = settings.edges ? shape.outlines[i] : 0u;
             canvas.fill(points[t[0]], points[t[1]], points[t[2]], paint);
         }
     }
@@ -199,12 +209,11 @@ void label_shapes(const std::vector<ObjectShape> &shapes, const Fit &fit, const 
     std::vector<Box> placed;
     for (const ObjectShape &shape : shapes) {
         double x0 = inf, x1 = -inf, y0 = inf, y1 = -inf;
-        for (const Drawable &d : shape.drawables)
-            for (const Vector3 &p : d.corners) {
-                const ScreenPoint s = fit.to_screen(panel.camera.to_view(p));
-                x0 = std::min(x0, s.x), x1 = std::max(x1, s.x);
-                y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
-            }
+        for (const Vector3 &p : shape.corners) {
+            const ScreenPoint s = fit.to_screen(panel.camera.to_view(p));
+            x0 = std::min(x0, s.x), x1 = std::max(x1, s.x);
+            y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+        }
         if (!(x1 >= x0))
             continue;
         const int width = text_width(shape.name, scale), height = text_height(scale);

@@ -62,7 +62,7 @@ void report(const std::vector<plg::Object> &objects, const std::vector<Findings>
     ReportWriter writer(out);
     std::vector<Problem> problems;
     for (std::size_t o = 0; o < objects.size(); ++o) {
-        write_object_summary(writer, objects[o], findings[o].winding);
+        write_object_summary(writer, objects[o], findings[o].parts);
         problems.insert(problems.end(), findings[o].problems.begin(), findings[o].problems.end());
     }
     write_problems(writer, name, problems, options.max_problems);

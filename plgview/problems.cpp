@@ -168,8 +168,16 @@ class ObjectChecker {
     // whose polygons disagree on the first polygon at an edge that two of
     // them go along the same way, and all polygons at such edges are marked.
     void check_winding() {
-        findings_.winding = plg::analyse_winding(object_);
-        for (const plg::WindingPart &part : findings_.winding.parts) {
+        const plg::WindingAnalysis winding = plg::analyse_winding(object_);
+        PartCounts &counts = findings_.parts;
+        counts.parts = winding.parts.size();
+        counts.non_manifold_edges = winding.non_manifold_edges;
+        for (const plg::WindingPart &part : winding.parts) {
+            counts.open_edges += part.open_edges;
+            ++(part.facing == plg::Facing::outward        ? counts.outward
+               : part.facing == plg::Facing::inward       ? counts.inward
+               : part.facing == plg::Facing::inconsistent ? counts.inconsistent
+                                                          : counts.undecided);
             const std::string the_part = "the part of " +
                                          counted(part.polygons.size(), "polygon", "polygons") +
                                          " from polygon " + std::to_string(part.polygons.front());

@@ -2,7 +2,6 @@
 // what the picture marks for it.
 #pragma once
 
-#include "plg/orientation.hpp"
 #include "plg/plg_object.hpp"
 #include "plgview/marks.hpp"
 
@@ -40,12 +39,19 @@ struct Problem {
     std::string text;
 };
 
+// How many parts an object has, which way they face, and the edges that
+// are not shared by two polygons.
+struct PartCounts {
+    std::size_t parts = 0, outward = 0, inward = 0, inconsistent = 0, undecided = 0;
+    std::size_t open_edges = 0;
+    std::size_t non_manifold_edges = 0; // of three polygons or more
+};
+
 struct Findings {
     // In the order of their lines.
     std::vector<Problem> problems;
     Marks marks;
-    // The parts of the object and which way each faces.
-    plg::WindingAnalysis winding;
+    PartCounts parts;
 };
 
 // The problems of one object: counts that do not match the lines, indices

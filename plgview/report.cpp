@@ -96,43 +96,32 @@ void write_codes(ReportWriter &out, const plg::Object &object) {
 
 // The parts, and how many face which way; how many open edges there are, and
 // edges of three polygons or more, which join nothing.
-void write_parts(ReportWriter &out, const plg::WindingAnalysis &winding) {
-    if (winding.parts.empty()) {
+void write_parts(ReportWriter &out, const PartCounts &parts) {
+    if (parts.parts == 0) {
         out << "  parts: none\n";
         return;
     }
-    struct Count {
-        plg::Facing facing;
-        const char *words;
-        std::size_t parts = 0;
-    };
-    Count counts[] = {{plg::Facing::outward, "facing outward"},
-                      {plg::Facing::inward, "facing inward"},
-                      {plg::Facing::inconsistent, "inconsistent"},
-                      {plg::Facing::undecided, "undecided"}};
-    std::size_t open_edges = 0;
-    for (const plg::WindingPart &part : winding.parts) {
-        for (Count &count : counts)
-            count.parts += count.facing == part.facing;
-        open_edges += part.open_edges;
-    }
-    out << "  parts: " << winding.parts.size() << " (";
+    const std::pair<std::size_t, const char *> counts[] = {{parts.outward, "facing outward"},
+                                                           {parts.inward, "facing inward"},
+                                                           {parts.inconsistent, "inconsistent"},
+                                                           {parts.undecided, "undecided"}};
+    out << "  parts: " << parts.parts << " (";
     bool first = true;
-    for (const Count &count : counts) {
-        if (count.parts == 0)
+    for (const auto &[n, words] : counts) {
+        if (n == 0)
             continue;
-        out << (first ? "" : ", ") << count.parts << ' ' << count.words;
+        out << (first ? "" : ", ") << n << ' ' << words;
         first = false;
     }
     out << ")";
-    if (open_edges == 0 && winding.non_manifold_edges == 0) {
+    if (parts.open_edges == 0 && parts.non_manifold_edges == 0) {
         out << "; closed";
     } else {
-        out << "; " << (open_edges == 0 ? "no" : std::to_string(open_edges))
-            << (open_edges == 1 ? " open edge" : " open edges");
-        if (winding.non_manifold_edges > 0)
+        out << "; " << (parts.open_edges == 0 ? "no" : std::to_string(parts.open_edges))
+            << (parts.open_edges == 1 ? " open edge" : " open edges");
+        if (parts.non_manifold_edges > 0)
             out << "; "
-                << plural(winding.non_manifold_edges, "edge of three polygons or more",
+                << plural(parts.non_manifold_edges, "edge of three polygons or more",
                           "edges of three polygons or more");
     }
     out << '\n';
@@ -140,8 +129,7 @@ void write_parts(ReportWriter &out, const plg::WindingAnalysis &winding) {
 
 } // namespace
 
-void write_object_summary(ReportWriter &out, const plg::Object &object,
-                          const plg::WindingAnalysis &winding) {
+void write_object_summary(ReportWriter &out, const plg::Object &object, const PartCounts &parts) {
     out << "object " << (object.name.empty() ? "(no name)" : object.name) << " (line "
         << static_cast<long long>(object.header_line)
         << "): " << plural(object.vertices.size(), "vertex", "vertices") << ", "
@@ -149,7 +137,7 @@ void write_object_summary(ReportWriter &out, const plg::Object &object,
     write_sizes(out, object);
     write_bounding_box(out, object);
     write_codes(out, object);
-    write_parts(out, winding);
+    write_parts(out, parts);
 }
 
 void write_problem(ReportWriter &out, std::string_view file, const Problem &problem) {

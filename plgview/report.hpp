@@ -1,7 +1,6 @@
 // The report on a file's objects, written as text.
 #pragma once
 
-#include "plg/orientation.hpp"
 #include "plg/plg_object.hpp"
 #include "plg/text_output.hpp"
 #include "plgview/problems.hpp"
@@ -50,8 +49,7 @@ class ReportWriter {
 // What an object holds: its name and header line, its vertex and polygon
 // counts, its polygon sizes, its bounding box, the surface codes of its
 // polygons grouped by shading type, and its parts and which way they face.
-void write_object_summary(ReportWriter &out, const plg::Object &object,
-                          const plg::WindingAnalysis &winding);
+void write_object_summary(ReportWriter &out, const plg::Object &object, const PartCounts &parts);
 
 // "FILE:LINE: problem", the form editors jump to.
 void write_problem(ReportWriter &out, std::string_view file, const Problem &problem);
