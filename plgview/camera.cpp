@@ -1,5 +1,6 @@
 #include "plgview/camera.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace plgview {
@@ -14,11 +15,13 @@ Vector3 unit(const Vector3 &v) {
 }
 
 std::optional<Camera> camera_from(const Vector3 &direction) {
-    const double length = std::sqrt(dot(direction, direction));
-    if (!(length > 0) || !std::isfinite(length))
+    // Scaled first, so that neither 1e300 nor 1e-300 overflows or vanishes.
+    const double largest =
+        std::max({std::abs(direction.x), std::abs(direction.y), std::abs(direction.z)});
+    if (!(largest > 0) || !std::isfinite(largest))
         return std::nullopt;
     Camera c;
-    c.toward = {direction.x / length, direction.y / length, direction.z / length};
+    c.toward = unit({direction.x / largest, direction.y / largest, direction.z / largest});
     const Vector3 right = cross({0, 1, 0}, c.toward);
     // Straight down or up, "up" on the screen is no longer y: x stays to the right.
     c.right = dot(right, right) > 1e-18 ? unit(right) : Vector3{1, 0, 0};

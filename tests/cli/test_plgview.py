@@ -311,7 +311,7 @@ class Plgview(CliTestCase):
 
     def test_pictures(self):
         for args, size in [([], 512), (["--size", "100"], 100), (["--view=all", "--size=65"], 65),
-                           (["--view", "top", "--size", "16"], 16), (["--from", "+1,-2.5,0.5e1"], 512),
+                           (["--view", "top", "--size", "16"], 16), (["--from", "+1,-2.5,0.5e1"], 512), (["--from=1e300,0,-1e-300"], 512),
                            (["--shading=renderer", "--edges", "--marks", "off"], 512)]:
             with self.subTest(args=args):
                 result = self.run_tool(args + ["-o", "out/cube.png", "cube.plg"],

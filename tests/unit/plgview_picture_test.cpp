@@ -194,6 +194,8 @@ TEST(Camera, FramesOfTheViews) {
         {plgview::camera_of(View::side), {0, 0, -1}, {0, 1, 0}},
         {*plgview::camera_from({0, -2, 0}), {1, 0, 0}, {0, 0, 1}},
         {*plgview::camera_from({-5, 0, 0}), {0, 0, 1}, {0, 1, 0}},
+        {*plgview::camera_from({1e300, 0, 0}), {0, 0, -1}, {0, 1, 0}},
+        {*plgview::camera_from({0, 0, 1e-300}), {1, 0, 0}, {0, 1, 0}},
     };
     for (const Row &row : rows) {
         EXPECT_NEAR(plgview::dot(row.camera.right, row.right), 1, 1e-12);
