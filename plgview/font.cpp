@@ -1,5 +1,6 @@
 #include "plgview/font.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -134,10 +135,12 @@ void fill_square(Image &image, const ClipRect &clip, int left, int top, int size
             image.set(x, y, colour);
 }
 
-// Calls `paint(column, row)` for each set pixel of the text, in font pixels
-// from the text's top left corner.
-template <class Paint> void for_each_pixel(std::string_view text, Paint paint) {
-    for (std::size_t i = 0; i < text.size(); ++i)
+// Calls `paint(column, row)` for each set pixel of the letters `first` to
+// `last` (excluded) of the text, in font pixels from the text's top left
+// corner.
+template <class Paint>
+void for_each_pixel(std::string_view text, std::size_t first, std::size_t last, Paint paint) {
+    for (std::size_t i = first; i < last; ++i)
         for (int row = 0; row < glyph_height; ++row)
             for (int column = 0; column < glyph_width; ++column)
                 if (glyph_pixel(text[i], column, row))
@@ -148,11 +151,20 @@ template <class Paint> void for_each_pixel(std::string_view text, Paint paint) {
 
 void draw_text(Image &image, const ClipRect &clip, int left, int top, std::string_view text,
                int scale, Rgb colour, Rgb halo) {
-    for_each_pixel(text, [&](int column, int row) {
+    if (scale <= 0 || clip.right <= left)
+        return;
+    // Only the letters that reach into the clip, so that a long name costs
+    // no more than the width of the picture.
+    const std::int64_t cell = std::int64_t{glyph_advance} * scale;
+    const std::int64_t from = (std::int64_t{clip.left} - left) / cell - 1;
+    const std::int64_t to = (std::int64_t{clip.right} - left) / cell + 2;
+    const std::size_t first = static_cast<std::size_t>(std::max<std::int64_t>(from, 0));
+    const std::size_t last = std::min(text.size(), static_cast<std::size_t>(to));
+    for_each_pixel(text, first, last, [&](int column, int row) {
         fill_square(image, clip, left + (column - 1) * scale, top + (row - 1) * scale, 3 * scale,
                     halo);
     });
-    for_each_pixel(text, [&](int column, int row) {
+    for_each_pixel(text, first, last, [&](int column, int row) {
         fill_square(image, clip, left + column * scale, top + row * scale, scale, colour);
     });
 }

@@ -4,6 +4,8 @@
 
 #include "plgview/raster.hpp"
 
+#include <algorithm>
+#include <cstddef>
 #include <string_view>
 
 namespace plgview {
@@ -15,18 +17,23 @@ constexpr int glyph_advance = glyph_width + 1, line_advance = glyph_height + 1;
 // Whether the pixel (column, row) of a letter is set.
 bool glyph_pixel(char letter, int column, int row);
 
-// The width and height of a text drawn with each font pixel `scale` pixels wide.
+// The width and height of a text drawn with each font pixel `scale` pixels
+// wide; a text as wide as any picture can be is cut to what fits it.
 inline int text_width(std::string_view text, int scale) {
-    return text.empty() ? 0 : (static_cast<int>(text.size()) * glyph_advance - 1) * scale;
+    constexpr std::size_t longest = 4096;
+    const int letters = static_cast<int>(std::min(text.size(), longest));
+    return letters == 0 ? 0 : (letters * glyph_advance - 1) * scale;
 }
 inline int text_height(int scale) { return glyph_height * scale; }
 
-// Draws `text` with its top left corner at (left, top), each font pixel a
-// square of `scale` pixels, in `colour` with a ring of `halo` one scale wide
-// around the letters; only within `clip`.
 struct ClipRect {
     int left = 0, top = 0, right = 0, bottom = 0; // right and bottom excluded
 };
+
+// Draws `text` with its top left corner at (left, top), each font pixel a
+// square of `scale` pixels, in `colour` with a ring of `halo` one scale wide
+// around the letters; only within `clip` (and only the letters that reach
+// into it are looked at).
 void draw_text(Image &image, const ClipRect &clip, int left, int top, std::string_view text,
                int scale, Rgb colour, Rgb halo);
 
