@@ -4,6 +4,7 @@ not numbers, and usage for a command line that names nothing to convert."""
 
 import os
 import re
+import select
 import subprocess
 import unittest
 
@@ -64,7 +65,9 @@ class TerminalHint(unittest.TestCase):
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
                 os.close(slave)
                 try:
-                    hint = proc.stderr.readline()
+                    # A tool that says nothing would wait at the terminal for ever.
+                    said, _, _ = select.select([proc.stderr], [], [], 20)
+                    hint = proc.stderr.readline() if said else b"(nothing within 20 seconds)"
                     os.write(master, b"\x04")  # Ctrl-D: the end of the input
                     proc.wait(timeout=20)
                 finally:

@@ -337,6 +337,10 @@ class Plgview(CliTestCase):
         self.assertGreater(self.picture([], BAD).count(SIGNAL), 20)
         self.assertEqual(self.picture(["--marks", "off"], BAD).count(SIGNAL), 0)
         self.assertEqual(self.picture([], CUBE).count(SIGNAL), 0)
+        # A box with its top turned: the top and its four neighbours marked, the bottom not.
+        turned_top = cube_with([list(reversed(f)) if i == 3 else f for i, f in enumerate(CUBE_FACES)])
+        self.assertGreater(self.picture([], turned_top).count(SIGNAL), 3000)
+        self.assertEqual(self.picture(["--from", "0,-1,0"], turned_top).count(SIGNAL), 0)
         # An inside-out box: back tones, and its first polygon (the -z face) marked.
         self.assertGreater(sum(p in BACK_TONES for p in self.picture([], inside_out)), 1000)
         self.assertGreater(self.picture(["--from", "0,0,-1"], inside_out).count(SIGNAL), 1000)

@@ -246,6 +246,29 @@ TEST(Colours, FromTheSurfaceCode) {
     EXPECT_EQ(plg::base_colour_name(16), "grey");
 }
 
+// The light's formula, which anything that must draw as the picture does
+// follows: 0.3 of the base where no light falls, 0.9 of it and a sheen of 50
+// where it falls straight.
+TEST(Colours, UnderTheLight) {
+    struct Row {
+        Rgb base;
+        double light;
+        Rgb lit;
+    };
+    const Row rows[] = {
+        {{0, 0, 0}, 0.0, {0, 0, 0}},
+        {{0, 0, 0}, 1.0, {50, 50, 50}},
+        {{200, 100, 0}, 0.5, {133, 73, 13}},
+        {{100, 100, 100}, 0.0, {30, 30, 30}},
+        {{255, 255, 255}, 1.0, {255, 255, 255}},
+        {{200, 100, 0}, -0.5, {60, 30, 0}},
+        {{200, 100, 0}, 7.0, {230, 140, 50}},
+        {{200, 100, 0}, NAN, {60, 30, 0}},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(plgview::lit_colour(row.base, row.light), row.lit) << row.light;
+}
+
 // The signal colour is far from anything a surface code gives, in either
 // shading and under any light, and from the back tones and the background.
 TEST(Colours, NoSurfaceCodeGivesTheSignalColour) {
