@@ -135,21 +135,23 @@ void DepthCanvas::fill(const ScreenPoint &a, const ScreenPoint &b, const ScreenP
             else if (offset[e] < 0 || (offset[e] == 0 && !edge.keeps_its_line()))
                 x1 = x0 - 1;
         }
-        float *row = depth_.data() + static_cast<std::ptrdiff_t>(y - top_) * size_;
-        for (std::int64_t x = x0; x <= x1; ++x) {
-            float &kept = row[x - left_];
-            const float depth =
-                static_cast<float>(at_origin + dy * (y + 0.5) + dx * (double(x) + 0.5));
-            if (!(depth > kept))
+        if (x0 > x1)
+            continue;
+        float *kept = depth_.data() + static_cast<std::ptrdiff_t>(y - top_) * size_ + (x0 - left_);
+        double depth = at_origin + dy * (y + 0.5) + dx * (double(x0) + 0.5);
+        const bool striped = back && paint.stripes_behind;
+        for (int x = static_cast<int>(x0); x <= x1; ++x, ++kept, depth += dx) {
+            const float d = static_cast<float>(depth);
+            if (!(d > *kept))
                 continue;
-            kept = depth;
-            const int ix = static_cast<int>(x);
-            Rgb colour = back && paint.stripes_behind ? back_colour(ix, y) : paint.colour;
-            for (int e = 0; e < 3; ++e)
-                if (const std::int64_t at = slope[e] * x + offset[e];
-                    at < outline_reach[e] || (at == outline_reach[e] && outline_tie[e]))
-                    colour = edge_colour;
-            image_.set(ix, y, colour);
+            *kept = d;
+            Rgb colour = striped ? back_colour(x, y) : paint.colour;
+            if (paint.outline != 0)
+                for (int e = 0; e < 3; ++e)
+                    if (const std::int64_t at = slope[e] * x + offset[e];
+                        at < outline_reach[e] || (at == outline_reach[e] && outline_tie[e]))
+                        colour = edge_colour;
+            image_.set(x, y, colour);
         }
     }
 }
