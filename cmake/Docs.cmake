@@ -26,3 +26,19 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/debian/copyright DESTINATION ${CMAKE_IN
 
 get_property(documents GLOBAL PROPERTY PLG_DOCUMENTS)
 add_custom_target(documents ALL DEPENDS ${documents})
+
+# `cmake --build build --target pictures` remakes the README's pictures in
+# docs/pictures/ from the built tools, the examples and the corpus of sample
+# files (PLG_CORPUS_DIR).
+if(NOT DEFINED PLG_CORPUS_DIR)
+  set(PLG_CORPUS_DIR ${PROJECT_SOURCE_DIR}/../shared/corpus)
+endif()
+add_custom_target(pictures
+  COMMAND sh ${PROJECT_SOURCE_DIR}/docs/pictures/make-pictures.sh ${PLG_PROGRAM_DIR} ${PLG_CORPUS_DIR}
+  COMMENT "Drawing the README's pictures into docs/pictures/"
+  VERBATIM)
+foreach(tool IN LISTS PLG_TOOLS)
+  if(TARGET ${tool})
+    add_dependencies(pictures ${tool})
+  endif()
+endforeach()

@@ -1,6 +1,7 @@
 // plgview's reader, checker and rasteriser on any bytes: the first byte
-// chooses the view, the rest is the PLG file. The picture is drawn small and
-// kept in memory.
+// chooses the view, the shading and whether edges are drawn, the rest is the
+// PLG file. The picture is drawn small, with the marks of the problems found,
+// and kept in memory.
 #include "plg/plg_reader.hpp"
 #include "plgview/picture.hpp"
 #include "plgview/problems.hpp"
@@ -8,20 +9,26 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size == 0)
         return 0;
     constexpr plgview::View views[] = {plgview::View::iso, plgview::View::front, plgview::View::top,
                                        plgview::View::side, plgview::View::all};
-    const plgview::View view = views[data[0] % 5];
+    plgview::PictureSettings settings;
+    settings.view = views[data[0] % 5];
+    settings.shading = data[0] & 8 ? plgview::Shading::renderer : plgview::Shading::all;
+    settings.edges = (data[0] & 16) != 0;
+    settings.size = data[0] & 32 ? 100 : 48;
     plg::MemorySource source(std::string_view(reinterpret_cast<const char *>(data + 1), size - 1));
     plg::TextReader in(source);
     try {
         const std::vector<plg::Object> objects = plg::read_plg_strictly(in);
+        std::vector<plgview::Marks> marks;
         for (const plg::Object &object : objects)
-            plgview::find_problems(object);
-        plgview::draw_picture(objects, view, 48);
+            marks.push_back(plgview::examine_object(object).marks);
+        plgview::draw_picture(objects, settings, marks);
     } catch (const plg::PlgReadError &) {
     }
     return 0;

@@ -258,6 +258,7 @@ struct WalkedPart {
     std::vector<std::size_t> polygons;
     std::size_t same_direction_edges = 0; // each counted once
     std::size_t first_same_direction_polygon = SIZE_MAX;
+    std::vector<std::size_t> same_direction_polygons;
     bool can_agree = true;
 };
 
@@ -297,6 +298,7 @@ class PartWalker {
                     ++part.same_direction_edges;
                     part.first_same_direction_polygon =
                         std::min(part.first_same_direction_polygon, p);
+                    part.same_direction_polygons.insert(part.same_direction_polygons.end(), {p, q});
                 }
                 // To agree, neighbours go along their edge in opposite directions.
                 const bool wanted = turn_[p] != join.same_direction;
@@ -309,6 +311,9 @@ class PartWalker {
                 }
             }
         }
+        std::vector<std::size_t> &at_edges = part.same_direction_polygons;
+        std::sort(at_edges.begin(), at_edges.end());
+        at_edges.erase(std::unique(at_edges.begin(), at_edges.end()), at_edges.end());
         return part;
     }
 
@@ -475,6 +480,7 @@ WindingAnalysis analyse_winding(const Object &object) {
         part.inconsistent_edges = walked.same_direction_edges;
         if (part.inconsistent_edges > 0) {
             part.first_inconsistent_polygon = walked.first_same_direction_polygon;
+            part.inconsistent_polygons = walked.same_direction_polygons;
             part.facing = Facing::inconsistent;
         } else {
             const VolumeAndSurface v = volume_of(walk.outlines, walked.polygons, walk.open_edges[i],

@@ -37,6 +37,8 @@ struct WindingPart {
     std::size_t inconsistent_edges = 0;
     // The first polygon of the part at such an edge.
     std::size_t first_inconsistent_polygon = 0;
+    // Every polygon at such an edge, in order.
+    std::vector<std::size_t> inconsistent_polygons;
     // Edges of one polygon only: the rims of its holes.
     std::size_t open_edges = 0;
     // The volume enclosed with the holes closed, positive when the fronts

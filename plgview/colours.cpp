@@ -17,26 +17,46 @@ constexpr Rgb hues[16] = {
     {190, 140, 240}, {125, 40, 165},  {90, 90, 90},    {225, 225, 225},
 };
 
-std::uint8_t scaled(std::uint8_t channel, double factor) {
-    return static_cast<std::uint8_t>(std::clamp(channel * factor + 0.5, 0.0, 255.0));
+std::uint8_t channel(double value) {
+    return static_cast<std::uint8_t>(std::clamp(value + 0.5, 0.0, 255.0));
 }
 
 Rgb shaded(Rgb colour, double factor) {
-    return {scaled(colour.r, factor), scaled(colour.g, factor), scaled(colour.b, factor)};
+    return {channel(colour.r * factor), channel(colour.g * factor), channel(colour.b * factor)};
+}
+
+Rgb palette_hue(std::uint8_t index) {
+    return (index >> 4) == 0 ? Rgb{255, 255, 255} : hues[index >> 4];
 }
 
 } // namespace
 
 Rgb palette_colour(std::uint8_t index) {
-    const Rgb hue = (index >> 4) == 0 ? Rgb{255, 255, 255} : hues[index >> 4];
-    return shaded(hue, 0.15 + 0.85 * (index & 15) / 15.0);
+    return shaded(palette_hue(index), 0.15 + 0.85 * (index & 15) / 15.0);
 }
 
-Rgb front_colour(std::uint16_t code, double light) {
-    if (plg::is_fixed_colour(code))
-        return palette_colour(static_cast<std::uint8_t>(plg::surface_parameter_of(code)));
-    // Some light reaches every face, so that faces turned away keep their hue.
-    return shaded(hues[plg::base_colour_of(code)], 0.3 + 0.7 * std::clamp(light, 0.0, 1.0));
+SurfaceLook surface_look(std::uint16_t code, Shading shading) {
+    if (!plg::is_fixed_colour(code))
+        return {hues[plg::base_colour_of(code)], true};
+    const auto index = static_cast<std::uint8_t>(plg::surface_parameter_of(code));
+    if (shading == Shading::renderer)
+        return {palette_colour(index), false};
+    // Lit, the shades span half the range, so that the light, not the
+    // shade, decides how dark a face is: the darkest shade would hide the
+    // shape.
+    return {shaded(palette_hue(index), 0.5 + 0.5 * (index & 15) / 15.0), true};
+}
+
+Rgb lit_colour(Rgb base, double light) {
+    const double l = light > 0 ? std::min(light, 1.0) : 0.0; // NaN too gives 0
+    const double factor = 0.3 + 0.6 * l, sheen = 50 * l * l;
+    return {channel(base.r * factor + sheen), channel(base.g * factor + sheen),
+            channel(base.b * factor + sheen)};
+}
+
+Rgb front_colour(std::uint16_t code, double light, Shading shading) {
+    const SurfaceLook look = surface_look(code, shading);
+    return look.lit ? lit_colour(look.base, light) : look.base;
 }
 
 } // namespace plgview

@@ -3,18 +3,24 @@
 #include "plgview/plgview.hpp"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace plgview {
 
+const char *const usage_synopsis = "plgview [OPTION]... [FILE.plg | -]";
+
 namespace {
 
-constexpr const char *usage_line =
-    "usage: plgview [--view V] [--size N] [-o PICTURE.png] [FILE.plg | -]\n";
+constexpr const char *usage_lines =
+    "usage: plgview [--view V | --from X,Y,Z] [--size N] [--shading S] [--marks on|off]\n"
+    "               [--edges] [--object NAME]... [--max-problems N] [-o PICTURE.png]\n"
+    "               [FILE.plg | -]\n";
 
 // A command line that cannot be followed: the message says why, the usage
-// line follows it.
+// follows it.
 [[noreturn]] void usage_error(const std::string &message) {
-    plg::fail(status_usage, message + '\n' + usage_line);
+    plg::fail(status_usage, message + '\n' + usage_lines);
 }
 
 // "--name VALUE" or "--name=VALUE" (and "-o VALUE" or "-oVALUE"): the value,
@@ -39,14 +45,27 @@ std::optional<std::string> option_value(const plg::Arguments &args, std::size_t 
     return std::nullopt;
 }
 
+// The whole text as a decimal integer from `low` to `high`.
+template <class Integer>
+std::optional<Integer> whole_integer(const std::string &text, Integer low, Integer high) {
+    Integer value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
 int size_of(const std::string &text) {
-    int size = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), size);
-    if (ec != std::errc() || end != text.data() + text.size() || size < smallest_size ||
-        size > largest_size)
-        usage_error("--size takes a number of pixels from " + std::to_string(smallest_size) +
-                    " to " + std::to_string(largest_size) + ", not '" + text + "'");
-    return size;
+    if (std::optional<int> size = whole_integer(text, smallest_size, largest_size))
+        return *size;
+    usage_error("--size takes a number of pixels from " + std::to_string(smallest_size) + " to " +
+                std::to_string(largest_size) + ", not '" + text + "'");
+}
+
+std::size_t max_problems_of(const std::string &text) {
+    if (auto n = whole_integer<std::size_t>(text, 0, std::numeric_limits<std::size_t>::max()))
+        return *n;
+    usage_error("--max-problems takes a number of lines from 0 up, not '" + text + "'");
 }
 
 View view_of(const std::string &text) {
@@ -55,11 +74,52 @@ View view_of(const std::string &text) {
     usage_error("--view takes iso, front, top, side or all, not '" + text + "'");
 }
 
+// One of two words: true for the first.
+bool choice_of(const std::string &text, const char *option, const char *yes, const char *no) {
+    if (text == yes || text == no)
+        return text == yes;
+    usage_error(std::string(option) + " takes " + yes + " or " + no + ", not '" + text + "'");
+}
+
+std::string shortest_text(double value) {
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::string(text, end) : std::string("?");
+}
+
+// "X,Y,Z": three decimal numbers, not all 0. Sets the direction and the
+// label of its panel.
+void read_direction(const std::string &text, PictureSettings &settings) {
+    const auto bad = [&]() {
+        usage_error("--from takes a direction X,Y,Z of three numbers, not all 0, not '" + text +
+                    "'");
+    };
+    Vector3 direction;
+    double *coordinates[] = {&direction.x, &direction.y, &direction.z};
+    const char *at = text.data(), *end = text.data() + text.size();
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0 && (at == end || *at++ != ','))
+            bad();
+        if (at != end && *at == '+')
+            ++at;
+        const auto [next, ec] = std::from_chars(at, end, *coordinates[i]);
+        if (ec != std::errc() || !std::isfinite(*coordinates[i]))
+            bad();
+        at = next;
+    }
+    if (at != end || !camera_from(direction))
+        bad();
+    settings.from = direction;
+    settings.from_label = "from " + shortest_text(direction.x) + "," + shortest_text(direction.y) +
+                          "," + shortest_text(direction.z);
+}
+
 } // namespace
 
 Options parse_command_line(const plg::Arguments &args) {
     Options options;
-    bool file_given = false, options_ended = false;
+    PictureSettings &picture = options.picture_settings;
+    bool file_given = false, options_ended = false, view_given = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
         const bool option = !options_ended && arg.size() > 1 && arg[0] == '-';
@@ -76,34 +136,59 @@ Options parse_command_line(const plg::Arguments &args) {
         } else if (arg == "--version") {
             options.action = Options::Action::version;
             return options;
+        } else if (arg == "--edges") {
+            picture.edges = true;
         } else if (auto view = option_value(args, i, "--view", "")) {
-            options.view = view_of(*view);
+            picture.view = view_of(*view);
+            view_given = true;
+        } else if (auto from = option_value(args, i, "--from", "")) {
+            read_direction(*from, picture);
         } else if (auto size = option_value(args, i, "--size", "")) {
-            options.size = size_of(*size);
-        } else if (auto picture = option_value(args, i, "--output", "-o")) {
-            if (picture->empty() || *picture == "-")
+            picture.size = size_of(*size);
+        } else if (auto shading = option_value(args, i, "--shading", "")) {
+            picture.shading = choice_of(*shading, "--shading", "all", "renderer")
+                                  ? Shading::all
+                                  : Shading::renderer;
+        } else if (auto marks = option_value(args, i, "--marks", "")) {
+            options.marks = choice_of(*marks, "--marks", "on", "off");
+        } else if (auto object = option_value(args, i, "--object", "")) {
+            options.objects.push_back(*object);
+        } else if (auto max = option_value(args, i, "--max-problems", "")) {
+            options.max_problems = max_problems_of(*max);
+        } else if (auto output = option_value(args, i, "--output", "-o")) {
+            if (output->empty() || *output == "-")
                 usage_error("-o takes the name of a PNG file");
-            options.picture = *picture;
+            options.picture = *output;
         } else {
             usage_error("unknown option '" + arg + "'");
         }
     }
+    if (view_given && picture.from)
+        usage_error("--view and --from cannot be used together");
     return options;
 }
 
 void write_usage(plg::TextWriter &out) {
-    out << usage_line;
+    out << usage_lines;
     out << "Reads a PLG file (standard input when FILE is - or missing), reports on every\n"
            "object in it and on the problems found, one per line as FILE:LINE: problem,\n"
            "and with -o draws the objects into a PNG picture.\n"
-           "  --view V       iso (the default), front, top, side, or all (the four in a grid)\n"
-           "  --size N       the picture's width and height in pixels, 16 to 4096 (default 512)\n"
-           "  -o PICTURE     write the picture to the file PICTURE\n"
-           "  -h, --help     show this text\n"
-           "  --version      show the version\n"
+           "  --view V          iso (the default), front, top, side, or all (the four in a grid)\n"
+           "  --from X,Y,Z      look from the direction X,Y,Z instead (y is up)\n"
+           "  --size N          the picture's width and height in pixels, 16 to 4096 (default "
+           "512)\n"
+           "  --shading S       all (the default): light shades every polygon; renderer:\n"
+           "                    fixed colours flat, as the renderer draws them\n"
+           "  --marks on|off    draw what the report names in magenta (default on)\n"
+           "  --edges           draw the outline of every polygon\n"
+           "  --object NAME     report on and draw only the objects of this name (repeatable)\n"
+           "  --max-problems N  list at most N problems (default 100); the counts stay whole\n"
+           "  -o PICTURE        write the picture to the file PICTURE\n"
+           "  -h, --help        show this text\n"
+           "  --version         show the version\n"
            "Exit status: 0 no problem found, 1 problems found, 2 input that is not PLG or\n"
-           "cannot be read, or a bad command line, 74 standard output or the picture could\n"
-           "not be written.\n";
+           "cannot be read, an object named that the file does not hold, or a bad command\n"
+           "line, 74 standard output or the picture could not be written.\n";
 }
 
 } // namespace plgview

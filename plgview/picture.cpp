@@ -1,5 +1,7 @@
 #include "plgview/picture.hpp"
 
+#include "plgview/font.hpp"
+
 #include "plg/polygon_geometry.hpp"
 
 #include <algorithm>
@@ -10,141 +12,256 @@ namespace plgview {
 
 namespace {
 
-struct Vector3 {
-    double x = 0, y = 0, z = 0;
-};
+Vector3 vector_of(const plg::Vertex &v) { return {double(v.x), double(v.y), double(v.z)}; }
 
-double dot(const Vector3 &a, const Vector3 &b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-Vector3 unit(const Vector3 &v) {
-    const double length = std::sqrt(dot(v, v));
-    return length > 0 ? Vector3{v.x / length, v.y / length, v.z / length} : v;
+// Bit e set when side e of the triangle (0 a-b, 1 b-c, 2 c-a) joins
+// neighbouring corners of an outline of n corners.
+unsigned outline_sides(const plg::Triangle &t, std::size_t n) {
+    unsigned sides = 0;
+    for (unsigned e = 0; e < 3; ++e) {
+        const std::size_t i = t[e], j = t[(e + 1) % 3];
+        if ((i + 1) % n == j || (j + 1) % n == i)
+            sides |= 1u << e;
+    }
+    return sides;
 }
 
-// A polygon ready to draw: its corners, the triangles that fill it and its
-// unit normal (toward the side from which its corners go round
-// counter-clockwise).
-struct Drawable {
-    std::vector<Vector3> corners;
-    std::vector<plg::Triangle> triangles;
+// A polygon ready to draw: where its corners and its triangles stand in its
+// object's lists, its unit normal (toward the side from which its corners go
+// round counter-clockwise) and its code.
+struct Face {
+    std::size_t first_corner = 0, corners = 0, first_triangle = 0, triangles = 0;
     Vector3 normal;
     std::uint16_t code = 0;
+    bool marked = false;
 };
 
-std::vector<Drawable> drawables_of(const std::vector<plg::Object> &objects) {
-    std::vector<Drawable> drawables;
-    for (const plg::Object &object : objects) {
-        for (const plg::Polygon &polygon : object.polygons) {
-            const auto indices = object.indices_of(polygon);
-            if (std::any_of(indices.begin(), indices.end(), [&](std::int64_t i) {
-                    return i < 0 || std::size_t(i) >= object.vertices.size();
-                }))
-                continue;
-            const std::vector<plg::Corner> corners = plg::outline_of(object, polygon);
-            const plg::WideVector normal = plg::newell_normal(corners);
-            if (corners.size() < 3 || normal.is_zero())
-                continue;
-            Drawable d;
-            d.code = polygon.code;
-            d.normal = unit({double(normal.x), double(normal.y), double(normal.z)});
-            for (const plg::Corner &c : corners)
-                d.corners.push_back({double(c.at.x), double(c.at.y), double(c.at.z)});
-            plg::triangulate(plg::projected(corners, plg::dominant_axis(normal)), d.triangles);
-            drawables.push_back(std::move(d));
-        }
-    }
-    return drawables;
-}
+// What one object puts in the picture, in few lists, since an object may
+// have tens of thousands of polygons.
+struct ObjectShape {
+    std::string name;
+    std::vector<Face> faces;
+    std::vector<Vector3> corners;
+    // Positions in the face's corners, and which sides lie on its outline.
+    std::vector<plg::Triangle> triangles;
+    std::vector<std::uint8_t> outlines;
+    std::vector<Vector3> points; // marked as squares
 
-// Where the viewer looks from: the directions that go to the right, up and
-// toward the viewer on the screen, a right-handed frame.
-struct Camera {
-    Vector3 right, up, toward;
-    Vector3 to_view(const Vector3 &p) const { return {dot(right, p), dot(up, p), dot(toward, p)}; }
+    void add_face(const plg::Object &object, const plg::Polygon &polygon, bool marked) {
+        const auto indices = object.indices_of(polygon);
+        if (std::any_of(indices.begin(), indices.end(), [&](std::int64_t i) {
+                return i < 0 || static_cast<std::size_t>(i) >= object.vertices.size();
+            }))
+            return;
+        const std::vector<plg::Corner> outline = plg::outline_of(object, polygon);
+        const plg::WideVector normal = plg::newell_normal(outline);
+        if (outline.size() < 3 || normal.is_zero())
+            return;
+        Face face;
+        face.code = polygon.code;
+        face.marked = marked;
+        face.normal = unit({double(normal.x), double(normal.y), double(normal.z)});
+        face.first_corner = corners.size();
+        face.corners = outline.size();
+        for (const plg::Corner &c : outline)
+            corners.push_back(vector_of(c.at));
+        face.first_triangle = triangles.size();
+        plg::triangulate(plg::projected(outline, plg::dominant_axis(normal)), triangles);
+        face.triangles = triangles.size() - face.first_triangle;
+        for (std::size_t t = face.first_triangle; t < triangles.size(); ++t)
+            outlines.push_back(
+                static_cast<std::uint8_t>(outline_sides(triangles[t], outline.size())));
+        faces.push_back(face);
+    }
 };
 
-// Seen from the direction `azimuth` degrees round from +z toward +x and
-// `elevation` degrees above the horizon.
-Camera camera_from(double azimuth, double elevation) {
-    constexpr double degree = 3.14159265358979323846 / 180;
-    const double a = azimuth * degree, e = elevation * degree;
-    Camera c;
-    c.toward = {std::sin(a) * std::cos(e), std::sin(e), std::cos(a) * std::cos(e)};
-    c.right = {std::cos(a), 0, -std::sin(a)};
-    c.up = {c.toward.y * c.right.z - c.toward.z * c.right.y,
-            c.toward.z * c.right.x - c.toward.x * c.right.z,
-            c.toward.x * c.right.y - c.toward.y * c.right.x};
-    return c;
+std::vector<ObjectShape> shapes_of(const std::vector<plg::Object> &objects,
+                                   std::span<const Marks> marks) {
+    std::vector<ObjectShape> shapes;
+    for (std::size_t o = 0; o < objects.size(); ++o) {
+        const plg::Object &object = objects[o];
+        const Marks none;
+        const Marks &marked = o < marks.size() ? marks[o] : none;
+        std::vector<bool> marked_polygons(object.polygons.size(), false);
+        for (std::size_t p : marked.polygons)
+            if (p < marked_polygons.size())
+                marked_polygons[p] = true;
+        ObjectShape shape;
+        shape.name = object.name.empty() ? "(no name)" : object.name;
+        for (std::size_t p = 0; p < object.polygons.size(); ++p)
+            shape.add_face(object, object.polygons[p], marked_polygons[p]);
+        for (std::size_t v : marked_points(object, marked))
+            shape.points.push_back(vector_of(object.vertices[v]));
+        shapes.push_back(std::move(shape));
+    }
+    return shapes;
 }
 
-Camera camera_of(View view) {
-    switch (view) {
-    case View::front:
-        return camera_from(0, 0);
-    case View::top:
-        return camera_from(0, 90);
-    case View::side:
-        return camera_from(90, 0);
-    default:
-        return camera_from(45, 30);
+template <class Visit> void for_each_point(const std::vector<ObjectShape> &shapes, Visit visit) {
+    for (const ObjectShape &shape : shapes) {
+        for (const Vector3 &p : shape.corners)
+            visit(p);
+        for (const Vector3 &p : shape.points)
+            visit(p);
     }
 }
 
-// The light comes from the upper left, over the viewer's shoulder, in every view.
-const Vector3 light_direction = unit({-0.45, 0.6, 0.65});
-
+// How the view's coordinates map to the panel: x to the right and y up around
+// a centre, and the depth from the nearest point (1) to the farthest (0).
 struct Fit {
     double centre_u = 0, centre_v = 0, scale = 1;
+    double panel_x = 0, panel_y = 0; // where the centre goes
     double nearest = 0, depth_range = 1;
+
+    ScreenPoint to_screen(const Vector3 &q) const {
+        return {panel_x + (q.x - centre_u) * scale, panel_y - (q.y - centre_v) * scale,
+                1 - (nearest - q.z) / depth_range};
+    }
 };
 
-Fit fit_of(const std::vector<Drawable> &drawables, const Camera &camera, int size) {
+// Everything fitted into the panel with a margin of 4% on each side, and
+// below the label at the top.
+Fit fit_of(const std::vector<ObjectShape> &shapes, const Panel &panel, int label_band) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     double u0 = inf, u1 = -inf, v0 = inf, v1 = -inf, d0 = inf, d1 = -inf;
-    for (const Drawable &d : drawables)
-        for (const Vector3 &p : d.corners) {
-            const Vector3 q = camera.to_view(p);
-            u0 = std::min(u0, q.x), u1 = std::max(u1, q.x);
-            v0 = std::min(v0, q.y), v1 = std::max(v1, q.y);
-            d0 = std::min(d0, q.z), d1 = std::max(d1, q.z);
-        }
+    for_each_point(shapes, [&](const Vector3 &p) {
+        const Vector3 q = panel.camera.to_view(p);
+        u0 = std::min(u0, q.x), u1 = std::max(u1, q.x);
+        v0 = std::min(v0, q.y), v1 = std::max(v1, q.y);
+        d0 = std::min(d0, q.z), d1 = std::max(d1, q.z);
+    });
+    const double margin = panel.size * 0.04;
+    const double top = std::max(margin, double(label_band));
+    const double width = panel.size - 2 * margin, height = panel.size - margin - top;
     Fit fit;
-    if (drawables.empty())
-        return fit;
+    fit.panel_x = panel.left + panel.size / 2.0;
+    fit.panel_y = panel.top + top + height / 2;
+    if (!(u1 >= u0))
+        return fit; // nothing to draw
     fit.centre_u = (u0 + u1) / 2, fit.centre_v = (v0 + v1) / 2;
-    const double extent = std::max(u1 - u0, v1 - v0);
-    const double room = size * 0.92; // a margin of 4% on each side
-    fit.scale = extent > 0 ? room / extent : 1;
+    const double scale_u = u1 > u0 ? width / (u1 - u0) : inf;
+    const double scale_v = v1 > v0 ? height / (v1 - v0) : inf;
+    fit.scale = std::min(scale_u, scale_v);
+    if (fit.scale == inf)
+        fit.scale = 1;
     fit.nearest = d1;
     fit.depth_range = d1 > d0 ? d1 - d0 : 1;
     return fit;
 }
 
-void draw_view(const std::vector<Drawable> &drawables, View view, Image &image, int left, int top,
-               int size) {
-    const Camera camera = camera_of(view);
-    const Fit fit = fit_of(drawables, camera, size);
-    DepthCanvas canvas(image, left, top, size);
-    // A back face loses to a front face at the same depth, so that of the
-    // two faces of a two-sided polygon the one turned to the viewer shows.
-    constexpr double back_bias = 1e-5;
+void fill_shape(const ObjectShape &shape, const Fit &fit, const Panel &panel,
+                const PictureSettings &settings, DepthCanvas &canvas) {
     std::vector<ScreenPoint> points;
-    for (const Drawable &d : drawables) {
-        const Vector3 n = camera.to_view(d.normal);
-        const bool back = n.z > 0; // its corners go round counter-clockwise on the screen
-        const Vector3 facing = back ? n : Vector3{-n.x, -n.y, -n.z};
-        const Rgb colour = front_colour(d.code, dot(facing, light_direction));
+    for (const Face &face : shape.faces) {
+        // The front is the clockwise side, away from the normal.
+        const Vector3 n = panel.camera.to_view(face.normal);
+        Paint paint;
+        paint.stripes_behind = !face.marked;
+        paint.colour =
+            face.marked ? signal_colour
+                        : front_colour(face.code, light_on({-n.x, -n.y, -n.z}), settings.shading);
         points.clear();
-        for (const Vector3 &p : d.corners) {
-            const Vector3 q = camera.to_view(p);
-            double depth = 1 - (fit.nearest - q.z) / fit.depth_range;
-            points.push_back({left + size / 2.0 + (q.x - fit.centre_u) * fit.scale,
-                              top + size / 2.0 - (q.y - fit.centre_v) * fit.scale,
-                              back ? depth - back_bias : depth});
+        for (std::size_t c = face.first_corner; c < face.first_corner + face.corners; ++c)
+            points.push_back(fit.to_screen(panel.camera.to_view(shape.corners[c])));
+        for (std::size_t i = face.first_triangle; i < face.first_triangle + face.triangles; ++i) {
+            const plg::Triangle &t = shape.triangles[i];
+            paint.outline = settings.edges ? shape.outlines[i] : 0u;
+            canvas.fill(points[t[0]], points[t[1]], points[t[2]], paint);
         }
-        for (const plg::Triangle &t : d.triangles)
-            canvas.fill(points[t[0]], points[t[1]], points[t[2]], back, colour);
     }
+}
+
+ClipRect clip_of(const Panel &panel) {
+    return {panel.left, panel.top, panel.left + panel.size, panel.top + panel.size};
+}
+
+void fill_box(Image &image, const ClipRect &clip, int x0, int y0, int x1, int y1, Rgb colour) {
+    for (int y = std::max(y0, clip.top); y <= std::min(y1, clip.bottom - 1); ++y)
+        for (int x = std::max(x0, clip.left); x <= std::min(x1, clip.right - 1); ++x)
+            image.set(x, y, colour);
+}
+
+void mark_points(const ObjectShape &shape, const Fit &fit, const Panel &panel, Image &image) {
+    const int radius = mark_radius(panel.size);
+    const ClipRect clip = clip_of(panel);
+    for (const Vector3 &p : shape.points) {
+        const ScreenPoint s = fit.to_screen(panel.camera.to_view(p));
+        const int x = static_cast<int>(std::floor(s.x)), y = static_cast<int>(std::floor(s.y));
+        fill_box(image, clip, x - radius - 1, y - radius - 1, x + radius + 1, y + radius + 1,
+                 signal_outline);
+        fill_box(image, clip, x - radius, y - radius, x + radius, y + radius, signal_colour);
+    }
+}
+
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0; // right and bottom excluded
+    bool overlaps(const Box &o) const {
+        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
+};
+
+// The objects' names, each over the middle of what is drawn of it, or up to
+// three lines above or below where the names placed before it leave room; a
+// name that finds no room is left out, rather than drawn far from its object.
+void label_shapes(const std::vector<ObjectShape> &shapes, const Fit &fit, const Panel &panel,
+                  int scale, Image &image) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    std::vector<Box> placed;
+    for (const ObjectShape &shape : shapes) {
+        double x0 = inf, x1 = -inf, y0 = inf, y1 = -inf;
+        for (const Vector3 &p : shape.corners) {
+            const ScreenPoint s = fit.to_screen(panel.camera.to_view(p));
+            x0 = std::min(x0, s.x), x1 = std::max(x1, s.x);
+            y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+        }
+        if (!(x1 >= x0))
+            continue;
+        const int width = text_width(shape.name, scale), height = text_height(scale);
+        // The text with the ring of its halo.
+        Box box;
+        box.left = static_cast<int>(std::lround((x0 + x1) / 2)) - width / 2 - scale;
+        box.top = static_cast<int>(std::lround((y0 + y1) / 2)) - height / 2 - scale;
+        box.right = box.left + width + 2 * scale;
+        box.bottom = box.top + height + 2 * scale;
+        const auto free = [&](const Box &b) {
+            return std::none_of(placed.begin(), placed.end(),
+                                [&](const Box &other) { return other.overlaps(b); });
+        };
+        std::optional<Box> room;
+        for (int step : {0, 1, -1, 2, -2, 3, -3}) {
+            Box moved = box;
+            moved.top += step * line_advance * scale;
+            moved.bottom += step * line_advance * scale;
+            if (free(moved)) {
+                room = moved;
+                break;
+            }
+        }
+        if (!room)
+            continue;
+        box = *room;
+        placed.push_back(box);
+        draw_text(image, clip_of(panel), box.left + scale, box.top + scale, shape.name, scale,
+                  label_colour, label_halo);
+    }
+}
+
+void draw_panel(const std::vector<ObjectShape> &shapes, const Panel &panel,
+                const PictureSettings &settings, Image &image) {
+    const int scale = settings.labels ? label_scale(panel.size) : 0;
+    const int band = scale > 0 ? (glyph_height + 4) * scale : 0;
+    const Fit fit = fit_of(shapes, panel, band);
+    DepthCanvas canvas(image, panel.left, panel.top, panel.size);
+    for (const ObjectShape &shape : shapes)
+        fill_shape(shape, fit, panel, settings, canvas);
+    for (const ObjectShape &shape : shapes)
+        mark_points(shape, fit, panel, image);
+    if (scale == 0)
+        return;
+    if (shapes.size() > 1)
+        label_shapes(shapes, fit, panel, scale, image);
+    draw_text(image, clip_of(panel), panel.left + 2 * scale, panel.top + 2 * scale, panel.label,
+              scale, label_colour, label_halo);
 }
 
 void draw_grid_lines(Image &image, int cell) {
@@ -157,34 +274,36 @@ void draw_grid_lines(Image &image, int cell) {
 
 } // namespace
 
-std::optional<View> view_named(std::string_view name) {
-    if (name == "iso")
-        return View::iso;
-    if (name == "front")
-        return View::front;
-    if (name == "top")
-        return View::top;
-    if (name == "side")
-        return View::side;
-    if (name == "all")
-        return View::all;
-    return std::nullopt;
+int label_scale(int panel_size) { return panel_size < 96 ? 0 : std::max(1, panel_size / 256); }
+
+int mark_radius(int panel_size) { return 1 + std::max(1, panel_size / 256); }
+
+std::vector<Panel> panels_of(const PictureSettings &settings) {
+    const int size = settings.size;
+    if (settings.from) {
+        if (std::optional<Camera> camera = camera_from(*settings.from))
+            return {{settings.from_label, *camera, 0, 0, size}};
+    }
+    if (settings.view != View::all)
+        return {{std::string(view_name(settings.view)), camera_of(settings.view), 0, 0, size}};
+    const int cell = size / 2;
+    std::vector<Panel> panels;
+    const View grid[] = {View::top, View::front, View::side, View::iso};
+    for (int i = 0; i < 4; ++i)
+        panels.push_back({std::string(view_name(grid[i])), camera_of(grid[i]), (i % 2) * cell,
+                          (i / 2) * cell, cell});
+    return panels;
 }
 
-Image draw_picture(const std::vector<plg::Object> &objects, View view, int size) {
-    const std::vector<Drawable> drawables = drawables_of(objects);
-    Image image(size, size, background_colour);
-    if (view != View::all) {
-        draw_view(drawables, view, image, 0, 0, size);
-        return image;
-    }
-    const int cell = size / 2;
-    draw_view(drawables, View::top, image, 0, 0, cell);
-    draw_view(drawables, View::front, image, cell, 0, cell);
-    draw_view(drawables, View::side, image, 0, cell, cell);
-    draw_view(drawables, View::iso, image, cell, cell, cell);
-    if (cell < size)
-        draw_grid_lines(image, cell);
+Image draw_picture(const std::vector<plg::Object> &objects, const PictureSettings &settings,
+                   std::span<const Marks> marks) {
+    const std::vector<ObjectShape> shapes = shapes_of(objects, marks);
+    Image image(settings.size, settings.size, background_colour);
+    const std::vector<Panel> panels = panels_of(settings);
+    for (const Panel &panel : panels)
+        draw_panel(shapes, panel, settings, image);
+    if (panels.size() > 1 && panels[1].left < settings.size)
+        draw_grid_lines(image, panels[1].left);
     return image;
 }
 

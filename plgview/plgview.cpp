@@ -9,6 +9,7 @@
 #include "plg/command_line.hpp"
 #include "plg/plg_reader.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -38,31 +39,51 @@ std::vector<plg::Object> read_objects(plg::TextReader &in, const std::string &na
     return objects;
 }
 
-// The report: each object, then the problems; true when there are any.
-bool report(const std::vector<plg::Object> &objects, const std::string &name,
-            plg::TextWriter &out) {
+// The objects named on the command line, in the file's order; every object
+// when none is named. A name that no object has ends the run.
+std::vector<plg::Object> chosen_objects(std::vector<plg::Object> objects, const Options &options,
+                                        const std::string &name) {
+    if (options.objects.empty())
+        return objects;
+    for (const std::string &wanted : options.objects)
+        if (std::none_of(objects.begin(), objects.end(),
+                         [&](const plg::Object &o) { return o.name == wanted; }))
+            fail(status_no_such_object, name + " holds no object named '" + wanted + "'");
+    std::erase_if(objects, [&](const plg::Object &o) {
+        return std::find(options.objects.begin(), options.objects.end(), o.name) ==
+               options.objects.end();
+    });
+    return objects;
+}
+
+// The report: each object, then the problems of all.
+void report(const std::vector<plg::Object> &objects, const std::vector<Findings> &findings,
+            const Options &options, const std::string &name, plg::TextWriter &out) {
+    ReportWriter writer(out);
     std::vector<Problem> problems;
-    for (const plg::Object &object : objects) {
-        write_object_summary(out, object);
-        std::vector<Problem> found = find_problems(object);
-        problems.insert(problems.end(), found.begin(), found.end());
+    for (std::size_t o = 0; o < objects.size(); ++o) {
+        write_object_summary(writer, objects[o], findings[o].parts);
+        problems.insert(problems.end(), findings[o].problems.begin(), findings[o].problems.end());
     }
-    if (problems.empty()) {
-        out << "problems: none\n";
-        return false;
-    }
-    out << "problems: " << static_cast<long long>(problems.size()) << '\n';
-    for (const Problem &problem : problems)
-        write_problem(out, name, problem);
-    return true;
+    write_problems(writer, name, problems, options.max_problems);
 }
 
 void view(const Options &options, plg::TextReader &in, plg::Streams streams) {
     const std::string name = display_name(options);
-    const std::vector<plg::Object> objects = read_objects(in, name);
-    const bool problems = report(objects, name, streams.out);
+    const std::vector<plg::Object> objects = chosen_objects(read_objects(in, name), options, name);
+    std::vector<Findings> findings;
+    bool problems = false;
+    for (const plg::Object &object : objects) {
+        findings.push_back(examine_object(object));
+        problems = problems || !findings.back().problems.empty();
+    }
+    report(objects, findings, options, name, streams.out);
     if (!options.picture.empty()) {
-        const Image image = draw_picture(objects, options.view, options.size);
+        std::vector<Marks> marks;
+        if (options.marks)
+            for (const Findings &f : findings)
+                marks.push_back(f.marks);
+        const Image image = draw_picture(objects, options.picture_settings, marks);
         std::string error;
         if (!write_png_file(image, options.picture, error))
             fail(plg::status_output_failed, "could not write " + options.picture + ": " + error);
@@ -77,11 +98,15 @@ void run_plgview(const plg::Arguments &args, plg::Streams streams) {
     const Options options = parse_command_line(args);
     if (options.action == Options::Action::help)
         return write_usage(streams.out);
-    if (options.action == Options::Action::version) {
+    if (options.action == Options::Action::version)
         return plg::write_version(streams.out, tool.name);
-    }
-    if (options.input == "-")
+    if (options.input == "-") {
+        if (streams.interactive_input)
+            streams.err << tool.name
+                        << ": reading a PLG file from standard input (end it with Ctrl-D; usage: "
+                        << usage_synopsis << ")\n";
         return view(options, streams.in, streams);
+    }
     errno = 0;
     std::unique_ptr<plg::FileSource> file = plg::FileSource::open(options.input);
     if (!file)

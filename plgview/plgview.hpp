@@ -10,10 +10,11 @@ namespace plgview {
 // picture that could not be written.
 constexpr int status_no_problem = 0;
 constexpr int status_problems = 1;
-constexpr int status_unreadable = 2; // the input is no PLG, cannot be opened or read
-constexpr int status_usage = 2;      // an unknown option, a bad value, more than one file
+constexpr int status_unreadable = 2;     // the input is no PLG, cannot be opened or read
+constexpr int status_usage = 2;          // an unknown option, a bad value, more than one file
+constexpr int status_no_such_object = 2; // --object names an object the file does not hold
 
-// Usage: plgview [--view V] [--size N] [-o PICTURE.png] [FILE.plg | -].
+// Usage: plgview [OPTION]... [FILE.plg | -] (command_line.hpp).
 void run_plgview(const plg::Arguments &args, plg::Streams streams);
 
 inline constexpr plg::Tool tool{"plgview", run_plgview};

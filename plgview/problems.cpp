@@ -1,10 +1,12 @@
 #include "plgview/problems.hpp"
 
+#include "plg/orientation.hpp"
 #include "plg/polygon_geometry.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <concepts>
 #include <numeric>
 #include <span>
 #include <tuple>
@@ -19,7 +21,8 @@ std::string one_decimal(double value) {
     return ec == std::errc() ? std::string(text, end) : std::string("?");
 }
 
-std::string counted(std::size_t n, const char *singular, const char *plural) {
+template <std::integral Count>
+std::string counted(Count n, const char *singular, const char *plural) {
     return std::to_string(n) + " " + (n == 1 ? singular : plural);
 }
 
@@ -36,47 +39,57 @@ class ObjectChecker {
     explicit ObjectChecker(const plg::Object &object)
         : object_(object), used_(object.vertices.size(), false) {}
 
-    std::vector<Problem> check() {
+    Findings check() {
         check_counts();
         for (std::size_t p = 0; p < object_.polygons.size(); ++p)
             check_polygon(p, object_.polygons[p]);
         check_unused_vertices();
         check_same_places();
-        std::stable_sort(problems_.begin(), problems_.end(),
+        check_winding();
+        std::stable_sort(findings_.problems.begin(), findings_.problems.end(),
                          [](const Problem &a, const Problem &b) { return a.line < b.line; });
-        return std::move(problems_);
+        return std::move(findings_);
     }
 
   private:
-    void report(std::int64_t line, std::string text) {
-        problems_.push_back({line, std::move(text)});
+    void report(std::int64_t line, ProblemKind kind, std::string text) {
+        findings_.problems.push_back({line, kind, std::move(text)});
+    }
+    void report_polygon(std::size_t polygon, ProblemKind kind, std::string text) {
+        report(object_.polygons[polygon].line, kind, std::move(text));
+        findings_.marks.polygons.push_back(polygon);
+    }
+    void report_vertex(std::size_t vertex, ProblemKind kind, std::string text) {
+        report(object_.vertex_lines[vertex], kind, std::move(text));
+        findings_.marks.vertices.push_back(vertex);
     }
 
     void check_counts() {
         const std::size_t vertices = object_.vertices.size(), polygons = object_.polygons.size();
         if (vertices != std::size_t(object_.announced_vertices))
-            report(object_.header_line,
+            report(object_.header_line, ProblemKind::header_counts,
                    "the header announces " +
                        counted(std::size_t(object_.announced_vertices), "vertex", "vertices") +
                        "; " + counted(vertices, "vertex line follows", "vertex lines follow"));
         if (polygons != std::size_t(object_.announced_polygons))
-            report(object_.header_line,
+            report(object_.header_line, ProblemKind::header_counts,
                    "the header announces " +
                        counted(std::size_t(object_.announced_polygons), "polygon", "polygons") +
                        "; " + counted(polygons, "polygon line follows", "polygon lines follow"));
     }
 
     // True when every index names a vertex; marks the vertices named as used.
-    bool check_indices(const std::string &name, const plg::Polygon &polygon) {
+    bool check_indices(std::size_t number, const std::string &name, const plg::Polygon &polygon) {
         bool all_named = true;
         for (std::int64_t index : object_.indices_of(polygon)) {
             if (index >= 0 && std::size_t(index) < used_.size()) {
                 used_[std::size_t(index)] = true;
                 continue;
             }
-            report(polygon.line, name + ": index " + std::to_string(index) +
-                                     " names no vertex (the object has " +
-                                     counted(used_.size(), "vertex", "vertices") + ")");
+            report_polygon(number, ProblemKind::index_out_of_range,
+                           name + ": index " + std::to_string(index) +
+                               " names no vertex (the object has " +
+                               counted(used_.size(), "vertex", "vertices") + ")");
             all_named = false;
         }
         return all_named;
@@ -85,22 +98,24 @@ class ObjectChecker {
     void check_polygon(std::size_t number, const plg::Polygon &polygon) {
         const std::string name = "polygon " + std::to_string(number);
         if (polygon.index_count != std::size_t(polygon.announced_count))
-            report(polygon.line,
-                   name + " announces " +
-                       counted(std::size_t(polygon.announced_count), "vertex", "vertices") +
-                       "; its line holds " + counted(polygon.index_count, "index", "indices"));
-        if (!check_indices(name, polygon))
+            report_polygon(
+                number, ProblemKind::polygon_count,
+                name + " announces " + counted(std::size_t(polygon.announced_count), "vertex", "vertices") +
+                    "; its line holds " + counted(polygon.index_count, "index", "indices"));
+        if (!check_indices(number, name, polygon))
             return;
         const std::vector<plg::Corner> corners = plg::outline_of(object_, polygon);
         const std::size_t places = plg::distinct_places(corners);
         if (places < 3) {
-            report(polygon.line, name + " has fewer than three distinct vertices (" +
-                                     std::to_string(places) + ")");
+            report_polygon(number, ProblemKind::too_few_places,
+                           name + " has fewer than three distinct vertices (" +
+                               std::to_string(places) + ")");
             return;
         }
         const plg::WideVector normal = plg::newell_normal(corners);
         if (normal.is_zero()) {
-            report(polygon.line, name + " has no area: its vertices lie on one line");
+            report_polygon(number, ProblemKind::no_area,
+                           name + " has no area: its vertices lie on one line");
             return;
         }
         if (corners.size() <= 3)
@@ -108,21 +123,21 @@ class ObjectChecker {
         const plg::Flatness flatness = plg::flatness_of(corners, normal);
         const double tolerance = plg::flatness_tolerance(corners);
         if (flatness.distance > tolerance)
-            report(polygon.line, name + " is not flat: vertex " +
-                                     std::to_string(corners[flatness.corner].vertex) + " lies " +
-                                     one_decimal(flatness.distance) +
-                                     " units from its plane (more than " + one_decimal(tolerance) +
-                                     ")");
+            report_polygon(number, ProblemKind::not_flat,
+                           name + " is not flat: vertex " +
+                               std::to_string(corners[flatness.corner].vertex) + " lies " +
+                               one_decimal(flatness.distance) +
+                               " units from its plane (more than " + one_decimal(tolerance) + ")");
         else if (!plg::is_convex(plg::projected(corners, plg::dominant_axis(normal)),
                                  tolerance * projection_shrink(normal)))
-            report(polygon.line, name + " is not convex");
+            report_polygon(number, ProblemKind::not_convex, name + " is not convex");
     }
 
     void check_unused_vertices() {
         for (std::size_t v = 0; v < used_.size(); ++v)
             if (!used_[v])
-                report(object_.vertex_lines[v],
-                       "vertex " + std::to_string(v) + " is used by no polygon");
+                report_vertex(v, ProblemKind::unused_vertex,
+                              "vertex " + std::to_string(v) + " is used by no polygon");
     }
 
     // Vertices at exactly the same place: what a weld with any distance
@@ -142,22 +157,74 @@ class ObjectChecker {
                 continue;
             }
             const std::uint32_t kept = order[first], again = order[k];
-            report(object_.vertex_lines[again],
-                   "vertex " + std::to_string(again) + " is at the same place as vertex " +
-                       std::to_string(kept) + " (line " +
-                       std::to_string(object_.vertex_lines[kept]) + ")");
+            report_vertex(again, ProblemKind::same_place,
+                          "vertex " + std::to_string(again) + " is at the same place as vertex " +
+                              std::to_string(kept) + " (line " +
+                              std::to_string(object_.vertex_lines[kept]) + ")");
+        }
+    }
+
+    // A part facing inward is reported on its first polygon's line; a part
+    // whose polygons disagree on the first polygon at an edge that two of
+    // them go along the same way, and all polygons at such edges are marked.
+    void check_winding() {
+        const plg::WindingAnalysis winding = plg::analyse_winding(object_);
+        PartCounts &counts = findings_.parts;
+        counts.parts = winding.parts.size();
+        counts.non_manifold_edges = winding.non_manifold_edges;
+        for (const plg::WindingPart &part : winding.parts) {
+            counts.open_edges += part.open_edges;
+            ++(part.facing == plg::Facing::outward        ? counts.outward
+               : part.facing == plg::Facing::inward       ? counts.inward
+               : part.facing == plg::Facing::inconsistent ? counts.inconsistent
+                                                          : counts.undecided);
+            const std::string the_part = "the part of " +
+                                         counted(part.polygons.size(), "polygon", "polygons") +
+                                         " from polygon " + std::to_string(part.polygons.front());
+            if (part.facing == plg::Facing::inward) {
+                report_polygon(part.polygons.front(), ProblemKind::inside_out,
+                               the_part + " is inside out: its faces point inward");
+            } else if (part.facing == plg::Facing::inconsistent) {
+                const std::size_t first = part.first_inconsistent_polygon;
+                report(object_.polygons[first].line, ProblemKind::inconsistent_winding,
+                       the_part + " has inconsistent winding: " +
+                           counted(part.inconsistent_edges, "edge is", "edges are") +
+                           " used twice in the same direction, the first by polygon " +
+                           std::to_string(first));
+                findings_.marks.polygons.insert(findings_.marks.polygons.end(),
+                                                part.inconsistent_polygons.begin(),
+                                                part.inconsistent_polygons.end());
+            }
         }
     }
 
     const plg::Object &object_;
     std::vector<bool> used_;
-    std::vector<Problem> problems_;
+    Findings findings_;
 };
 
 } // namespace
 
-std::vector<Problem> find_problems(const plg::Object &object) {
-    return ObjectChecker(object).check();
+std::string_view kind_words(ProblemKind kind, bool plural) {
+    static constexpr std::string_view words[problem_kinds][2] = {
+        {"header count that does not match the lines", "header counts that do not match the lines"},
+        {"polygon whose count does not match its indices",
+         "polygons whose counts do not match their indices"},
+        {"index that names no vertex", "indices that name no vertex"},
+        {"polygon with fewer than three distinct vertices",
+         "polygons with fewer than three distinct vertices"},
+        {"polygon without area", "polygons without area"},
+        {"polygon not flat", "polygons not flat"},
+        {"polygon not convex", "polygons not convex"},
+        {"vertex used by no polygon", "vertices used by no polygon"},
+        {"vertex at the same place as an earlier one",
+         "vertices at the same place as an earlier one"},
+        {"part inside out", "parts inside out"},
+        {"part with inconsistent winding", "parts with inconsistent winding"},
+    };
+    return words[static_cast<std::size_t>(kind)][plural ? 1 : 0];
 }
+
+Findings examine_object(const plg::Object &object) { return ObjectChecker(object).check(); }
 
 } // namespace plgview

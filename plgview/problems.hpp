@@ -1,25 +1,66 @@
-// What is wrong with an object, each problem on the line where it stands.
+// What is wrong with an object, each problem on the line where it stands, and
+// what the picture marks for it.
 #pragma once
 
 #include "plg/plg_object.hpp"
+#include "plgview/marks.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plgview {
 
+// The kinds of problem, in the order the report counts them when their
+// counts are equal.
+enum class ProblemKind {
+    header_counts,
+    polygon_count,
+    index_out_of_range,
+    too_few_places,
+    no_area,
+    not_flat,
+    not_convex,
+    unused_vertex,
+    same_place,
+    inside_out,
+    inconsistent_winding,
+};
+constexpr std::size_t problem_kinds = 11;
+
+// How the report counts problems of a kind: "polygons not flat".
+std::string_view kind_words(ProblemKind kind, bool plural);
+
 struct Problem {
     std::int64_t line = 0;
+    ProblemKind kind = ProblemKind::header_counts;
     std::string text;
 };
 
-// The problems of one object, in the order of their lines: counts that do
-// not match the lines, indices that name no vertex, polygons with fewer than
-// three distinct vertices or no area, polygons that are not flat or (with
-// more than three corners) not convex, vertices that no polygon uses, and
-// vertices at the same place as an earlier one. Polygons and vertices are
-// numbered from 0, as the indices number them.
-std::vector<Problem> find_problems(const plg::Object &object);
+// How many parts an object has, which way they face, and the edges that
+// are not shared by two polygons.
+struct PartCounts {
+    std::size_t parts = 0, outward = 0, inward = 0, inconsistent = 0, undecided = 0;
+    std::size_t open_edges = 0;
+    std::size_t non_manifold_edges = 0; // of three polygons or more
+};
+
+struct Findings {
+    // In the order of their lines.
+    std::vector<Problem> problems;
+    Marks marks;
+    PartCounts parts;
+};
+
+// The problems of one object: counts that do not match the lines, indices
+// that name no vertex, polygons with fewer than three distinct vertices or no
+// area, polygons that are not flat or (with more than three corners) not
+// convex, vertices that no polygon uses, vertices at the same place as an
+// earlier one, parts that face inward (inside out) and parts whose polygons
+// disagree about which way they face. Polygons and vertices are numbered from
+// 0, as the indices number them.
+Findings examine_object(const plg::Object &object);
 
 } // namespace plgview

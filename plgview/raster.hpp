@@ -3,6 +3,7 @@
 
 #include "plgview/colours.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,17 +17,19 @@ class Image {
     int height() const { return height_; }
     Rgb at(int x, int y) const;
     void set(int x, int y, Rgb colour) {
-        std::uint8_t *p =
-            pixels_.data() + (std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 3;
+        std::uint8_t *p = pixels_.data() + offset(x, y);
         p[0] = colour.r;
         p[1] = colour.g;
         p[2] = colour.b;
     }
-    const std::uint8_t *row(int y) const {
-        return pixels_.data() + std::size_t(y) * std::size_t(width_) * 3;
-    }
+    const std::uint8_t *row(int y) const { return pixels_.data() + offset(0, y); }
 
   private:
+    std::size_t offset(int x, int y) const {
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                static_cast<std::size_t>(x)) *
+               3;
+    }
     int width_, height_;
     std::vector<std::uint8_t> pixels_;
 };
@@ -37,17 +40,38 @@ struct ScreenPoint {
     double x = 0, y = 0, depth = 0;
 };
 
-// A square part of an image with a depth for each pixel, where nothing has
-// been drawn yet.
+// How a triangle is painted: its front in one colour, its back in the back
+// stripes (or, when `stripes_behind` is off, in the same colour); and, when
+// `outline` names some of its edges (bit 0 the edge a-b, bit 1 b-c, bit 2
+// c-a), the pixels along those edges in the edge colour: those whose centres
+// lie within half a pixel of the edge, inside the triangle, counted across
+// the rows for an edge that is more horizontal than vertical and along them
+// for the others. Of two neighbouring polygons each draws its side, so that
+// their shared edge is one pixel wide; an edge with nothing beside it is
+// drawn only where a centre lies within its reach.
+struct Paint {
+    Rgb colour;
+    bool stripes_behind = true;
+    unsigned outline = 0;
+};
+
+// A pixel belongs to a triangle when its centre lies inside it. A centre
+// exactly on an edge belongs to the triangle on the edge's right (for an edge
+// across, the one below it), as if it lay a hair to the right and lower
+// down; corners are snapped to 1/256 of a pixel and tested exactly. So of two
+// triangles that share an edge, each pixel along it belongs to exactly one,
+// whichever way either goes round, and no pixel falls between the faces of
+// a closed object.
 class DepthCanvas {
   public:
     DepthCanvas(Image &image, int left, int top, int size);
 
-    // Paints each pixel of the canvas whose centre lies inside the triangle
-    // or on its edges, and where nothing nearer is drawn yet: with `colour`,
-    // or for a back face with the back stripes. Either orientation fills.
-    void fill(const ScreenPoint &a, const ScreenPoint &b, const ScreenPoint &c, bool back,
-              Rgb colour);
+    // Paints the triangle's pixels where nothing nearer is drawn yet. Its
+    // front is seen when its corners go round clockwise on the screen (as
+    // snapped, so that the side shown agrees with the pixels filled); a back
+    // loses to a front at the same depth, so that of the two faces of a
+    // two-sided polygon the one turned to the viewer shows.
+    void fill(const ScreenPoint &a, const ScreenPoint &b, const ScreenPoint &c, const Paint &paint);
 
   private:
     Image &image_;

@@ -5,6 +5,7 @@
 #include "plg/surface_code.hpp"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace plgview {
@@ -17,7 +18,7 @@ std::string plural(std::size_t n, const char *singular, const char *plural_form)
     return std::to_string(n) + " " + (n == 1 ? singular : plural_form);
 }
 
-void write_sizes(plg::TextWriter &out, const plg::Object &object) {
+void write_sizes(ReportWriter &out, const plg::Object &object) {
     std::size_t smaller = 0, triangles = 0, quads = 0, larger = 0;
     for (const plg::Polygon &p : object.polygons) {
         std::size_t n = p.index_count;
@@ -30,7 +31,7 @@ void write_sizes(plg::TextWriter &out, const plg::Object &object) {
     out << '\n';
 }
 
-void write_bounding_box(plg::TextWriter &out, const plg::Object &object) {
+void write_bounding_box(ReportWriter &out, const plg::Object &object) {
     if (object.vertices.empty()) {
         out << "  bounding box: none (no vertices)\n";
         return;
@@ -53,16 +54,18 @@ void write_bounding_box(plg::TextWriter &out, const plg::Object &object) {
 
 // A fixed colour is a palette index, written in decimal; the other codes in
 // hexadecimal, with the name of their base colour.
-void write_code(plg::TextWriter &out, std::uint16_t code) {
+void write_code(ReportWriter &out, std::uint16_t code) {
     if (plg::is_fixed_colour(code)) {
         out << static_cast<unsigned>(code);
         return;
     }
-    plg::write_surface_code(out, plg::CodeForm::hexadecimal, code);
-    out << ' ' << plg::base_colour_name(plg::base_colour_of(code));
+    char text[plg::longest_written_code];
+    const char *end = plg::put_surface_code(text, plg::CodeForm::hexadecimal, code);
+    out << std::string_view(text, static_cast<std::size_t>(end - text)) << ' '
+        << plg::base_colour_name(plg::base_colour_of(code));
 }
 
-void write_codes(plg::TextWriter &out, const plg::Object &object) {
+void write_codes(ReportWriter &out, const plg::Object &object) {
     std::map<std::uint16_t, std::size_t> uses;
     for (const plg::Polygon &p : object.polygons)
         ++uses[p.code];
@@ -90,9 +93,42 @@ void write_codes(plg::TextWriter &out, const plg::Object &object) {
     out << '\n';
 }
 
+// The parts, and how many face which way; how many open edges there are, and
+// edges of three polygons or more, which join nothing.
+void write_parts(ReportWriter &out, const PartCounts &parts) {
+    if (parts.parts == 0) {
+        out << "  parts: none\n";
+        return;
+    }
+    const std::pair<std::size_t, const char *> counts[] = {{parts.outward, "facing outward"},
+                                                           {parts.inward, "facing inward"},
+                                                           {parts.inconsistent, "inconsistent"},
+                                                           {parts.undecided, "undecided"}};
+    out << "  parts: " << parts.parts << " (";
+    bool first = true;
+    for (const auto &[n, words] : counts) {
+        if (n == 0)
+            continue;
+        out << (first ? "" : ", ") << n << ' ' << words;
+        first = false;
+    }
+    out << ")";
+    if (parts.open_edges == 0 && parts.non_manifold_edges == 0) {
+        out << "; closed";
+    } else {
+        out << "; " << (parts.open_edges == 0 ? "no" : std::to_string(parts.open_edges))
+            << (parts.open_edges == 1 ? " open edge" : " open edges");
+        if (parts.non_manifold_edges > 0)
+            out << "; "
+                << plural(parts.non_manifold_edges, "edge of three polygons or more",
+                          "edges of three polygons or more");
+    }
+    out << '\n';
+}
+
 } // namespace
 
-void write_object_summary(plg::TextWriter &out, const plg::Object &object) {
+void write_object_summary(ReportWriter &out, const plg::Object &object, const PartCounts &parts) {
     out << "object " << (object.name.empty() ? "(no name)" : object.name) << " (line "
         << static_cast<long long>(object.header_line)
         << "): " << plural(object.vertices.size(), "vertex", "vertices") << ", "
@@ -100,10 +136,37 @@ void write_object_summary(plg::TextWriter &out, const plg::Object &object) {
     write_sizes(out, object);
     write_bounding_box(out, object);
     write_codes(out, object);
+    write_parts(out, parts);
 }
 
-void write_problem(plg::TextWriter &out, std::string_view file, const Problem &problem) {
+void write_problem(ReportWriter &out, std::string_view file, const Problem &problem) {
     out << file << ':' << static_cast<long long>(problem.line) << ": " << problem.text << '\n';
+}
+
+void write_problems(ReportWriter &out, std::string_view file, const std::vector<Problem> &problems,
+                    std::size_t max_listed) {
+    if (problems.empty()) {
+        out << "problems: none\n";
+        return;
+    }
+    out << "problems: " << problems.size() << '\n';
+    std::array<std::size_t, problem_kinds> counts{};
+    for (const Problem &problem : problems)
+        ++counts[static_cast<std::size_t>(problem.kind)];
+    std::array<std::size_t, problem_kinds> kinds{};
+    for (std::size_t k = 0; k < problem_kinds; ++k)
+        kinds[k] = k;
+    std::stable_sort(kinds.begin(), kinds.end(),
+                     [&](std::size_t a, std::size_t b) { return counts[a] > counts[b]; });
+    for (std::size_t k : kinds)
+        if (counts[k] > 0)
+            out << "  " << counts[k] << ' ' << kind_words(ProblemKind(k), counts[k] != 1) << '\n';
+    const std::size_t listed = std::min(max_listed, problems.size());
+    for (std::size_t i = 0; i < listed; ++i)
+        write_problem(out, file, problems[i]);
+    if (listed < problems.size())
+        out << plural(problems.size() - listed, "more problem", "more problems")
+            << " not listed (--max-problems " << max_listed << ")\n";
 }
 
 } // namespace plgview

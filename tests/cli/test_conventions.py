@@ -1,9 +1,10 @@
 """The habits of well-kept command-line tools: --help and --version, a hint
-when a filter waits for a terminal, warnings about number arguments that are
+when a tool waits for a terminal, warnings about number arguments that are
 not numbers, and usage for a command line that names nothing to convert."""
 
 import os
 import re
+import select
 import subprocess
 import unittest
 
@@ -47,17 +48,26 @@ class HelpAndVersion(unittest.TestCase):
 
 
 class TerminalHint(unittest.TestCase):
-    """A filter given a file name instead of standard input says what it waits for."""
+    """A tool that reads standard input says what it waits for at a terminal."""
 
-    def test_filter_on_a_terminal_says_it_reads_standard_input(self):
-        for tool, (reads, synopsis) in FILTERS.items():
-            with self.subTest(tool=tool):
+    # tool, arguments, what it reads, its synopsis: the filters given a file name instead of
+    # standard input, plgview given no file.
+    ROWS = [(tool, ["house.byu"], reads, synopsis) for tool, (reads, synopsis) in FILTERS.items()] + [
+        ("plgview", [], "a PLG file", "plgview [OPTION]... [FILE.plg | -]"),
+        ("plgview", ["-o", "p.png", "-"], "a PLG file", "plgview [OPTION]... [FILE.plg | -]"),
+    ]
+
+    def test_on_a_terminal_a_tool_says_it_reads_standard_input(self):
+        for tool, args, reads, synopsis in self.ROWS:
+            with self.subTest(tool=tool, args=args):
                 master, slave = os.openpty()
-                proc = subprocess.Popen([clitest.tool_path(tool), "house.byu"], stdin=slave,
+                proc = subprocess.Popen([clitest.tool_path(tool), *args], stdin=slave,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
                 os.close(slave)
                 try:
-                    hint = proc.stderr.readline()
+                    # A tool that says nothing would wait at the terminal for ever.
+                    said, _, _ = select.select([proc.stderr], [], [], 20)
+                    hint = proc.stderr.readline() if said else b"(nothing within 20 seconds)"
                     os.write(master, b"\x04")  # Ctrl-D: the end of the input
                     proc.wait(timeout=20)
                 finally:
@@ -70,9 +80,9 @@ class TerminalHint(unittest.TestCase):
                                             f"it with Ctrl-D; usage: {synopsis})\n"))
 
     def test_no_hint_when_standard_input_is_not_a_terminal(self):
-        for tool in FILTERS:
-            with self.subTest(tool=tool):
-                result = clitest.run(tool, [], stdin=b"")
+        for tool, args, _, _ in self.ROWS:
+            with self.subTest(tool=tool, args=args):
+                result = clitest.run(tool, args, stdin=b"")
                 self.assertNotIn(b"from standard input", result.stderr)
 
 

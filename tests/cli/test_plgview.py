@@ -7,6 +7,7 @@ import shutil
 import struct
 import subprocess
 import tempfile
+import zlib
 from pathlib import Path
 
 import clitest
@@ -41,7 +42,17 @@ BAD_SUMMARY = """object bad (line 2): 9 vertices, 8 polygons
   surface codes (polygons using each):
     fixed colour: 7 (1)
     cosine: 0x1100 Red (7)
+  parts: 4 (1 facing outward, 3 undecided); 6 open edges; 3 edges of three polygons or more
 problems: 10
+  2 header counts that do not match the lines
+  1 polygon whose count does not match its indices
+  1 index that names no vertex
+  1 polygon with fewer than three distinct vertices
+  1 polygon without area
+  1 polygon not flat
+  1 polygon not convex
+  1 vertex used by no polygon
+  1 vertex at the same place as an earlier one
 """
 
 BAD_PROBLEMS = [
@@ -82,21 +93,47 @@ cube 8 6
 0x3F 3 0 2 1
 """
 
-CUBE_REPORT = """object cube (line 2): 8 vertices, 6 polygons
+CUBE_ONLY = """object cube (line 2): 8 vertices, 6 polygons
   polygon sizes: 0 triangles, 6 quads, 0 larger
   bounding box: x -100 to 100, y -100 to 100, z -100 to 100
   surface codes (polygons using each):
     cosine: 0x1280 Orange (2), 0x1A80 Lt Blue (2)
     shading type 8: 0x8000 grey (2)
-object (no name) (line 17): 3 vertices, 1 polygon
+  parts: 1 (1 facing outward); closed
+"""
+UNNAMED_REPORT = """object (no name) (line 17): 3 vertices, 1 polygon
   polygon sizes: 1 triangle, 0 quads, 0 larger
   bounding box: x 0 to 7, y 0 to 7, z 0 to 0
   surface codes (polygons using each):
     fixed colour: 63 (1)
-problems: none
+  parts: 1 (1 undecided); 3 open edges
+"""
+CUBE_REPORT = CUBE_ONLY + UNNAMED_REPORT + "problems: none\n"
+
+USAGE = """usage: plgview [--view V | --from X,Y,Z] [--size N] [--shading S] [--marks on|off]
+               [--edges] [--object NAME]... [--max-problems N] [-o PICTURE.png]
+               [FILE.plg | -]
 """
 
-USAGE_LINE = "usage: plgview [--view V] [--size N] [-o PICTURE.png] [FILE.plg | -]\n"
+# The colours of the picture that the tests look for.
+SIGNAL = (255, 0, 255)
+BACK_TONES = {(168, 56, 72), (84, 28, 40)}
+EDGE = (20, 24, 32)
+
+
+def lf(text):
+    """The report's bytes: its lines end with a line feed alone."""
+    return text.encode("latin-1")
+
+
+def cube_with(faces, name="box"):
+    """The CUBE's eight vertices with the given faces (lists of indices)."""
+    vertices = CUBE.splitlines()[2:10]
+    lines = [f"{name} 8 {len(faces)}", *vertices, *(f"0x1A80 {len(f)} " + " ".join(map(str, f)) for f in faces)]
+    return "\n".join(lines) + "\n"
+
+
+CUBE_FACES = [[1, 2, 3, 0], [7, 6, 5, 4], [4, 5, 1, 0], [6, 7, 3, 2], [3, 7, 4, 0], [5, 6, 2, 1]]
 
 
 def png_size(data):
@@ -104,6 +141,36 @@ def png_size(data):
     assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG file"
     assert data[12:16] == b"IHDR"
     return struct.unpack(">II", data[16:24])
+
+
+def png_pixels(data):
+    """The pixels of an 8-bit RGB PNG file, as (r, g, b) tuples row by row."""
+    width, height = png_size(data)
+    at, compressed = 8, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        if kind == b"IDAT":
+            compressed += data[at + 8:at + 8 + length]
+        at += 12 + length
+    raw, stride, pixels = zlib.decompress(compressed), width * 3, []
+    above = bytearray(stride)
+    for y in range(height):
+        kind, row = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left, up, corner = row[i - 3] if i >= 3 else 0, above[i], above[i - 3] if i >= 3 else 0
+            if kind == 1:
+                row[i] = (row[i] + left) & 255
+            elif kind == 2:
+                row[i] = (row[i] + up) & 255
+            elif kind == 3:
+                row[i] = (row[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                guess = left + up - corner
+                nearest = min((abs(guess - left), 0, left), (abs(guess - up), 1, up), (abs(guess - corner), 2, corner))
+                row[i] = (row[i] + nearest[2]) & 255
+        pixels.extend(tuple(row[i:i + 3]) for i in range(0, stride, 3))
+        above = row
+    return pixels
 
 
 class Plgview(CliTestCase):
@@ -115,7 +182,7 @@ class Plgview(CliTestCase):
             with self.subTest(name=name, args=args):
                 problems = "".join(f"{name}:{line}: {text}\n" for line, text in BAD_PROBLEMS)
                 self.check(self.run_tool(args, stdin, {"bad.plg": BAD}),
-                           stdout=BAD_SUMMARY + problems, stderr="", status=1)
+                           stdout=lf(BAD_SUMMARY + problems), stderr="", status=1)
 
     def test_problems_on_both_sides_of_their_limits(self):
         def tilted_dent(depth):
@@ -148,10 +215,78 @@ class Plgview(CliTestCase):
 
     def test_clean_objects_and_code_forms(self):
         self.check(self.run_tool(["cube.plg"], files={"cube.plg": CUBE}),
-                   stdout=CUBE_REPORT, stderr="", status=0)
+                   stdout=lf(CUBE_REPORT), stderr="", status=0)
         # DOS line ends and a Ctrl-Z change nothing.
         dos = crlf(CUBE) + b"\x1agarbage after the end\n"
-        self.check(self.run_tool([], dos), stdout=CUBE_REPORT, status=0)
+        self.check(self.run_tool([], dos), stdout=lf(CUBE_REPORT), status=0)
+
+    def test_winding(self):
+        flipped = [list(reversed(f)) if i == 3 else f for i, f in enumerate(CUBE_FACES)]
+        rows = [  # what, faces, parts line, problem lines
+            ("outward", CUBE_FACES, "1 (1 facing outward); closed", []),
+            ("inside out", [list(reversed(f)) for f in CUBE_FACES], "1 (1 facing inward); closed",
+             ["10: the part of 6 polygons from polygon 0 is inside out: its faces point inward"]),
+            ("one face turned", flipped, "1 (1 inconsistent); closed",
+             ["10: the part of 6 polygons from polygon 0 has inconsistent winding: 4 edges are used"
+              " twice in the same direction, the first by polygon 0"]),
+            # Open, but deep enough to judge: the open side counts as closed.
+            ("a box without a lid", CUBE_FACES[:3] + CUBE_FACES[4:], "1 (1 facing outward); 4 open edges", []),
+            ("a box without a lid, inside out", [list(reversed(f)) for f in CUBE_FACES[1:]],
+             "1 (1 facing inward); 4 open edges",
+             ["10: the part of 5 polygons from polygon 0 is inside out: its faces point inward"]),
+            # A sheet cannot be judged, and a polygon with its twin joins nothing.
+            ("a sheet", CUBE_FACES[:1], "1 (1 undecided); 4 open edges", []),
+            ("two-sided", CUBE_FACES[:1] + [list(reversed(CUBE_FACES[0]))], "1 (1 undecided); closed", []),
+            ("two-sided twice", CUBE_FACES[:1] + [list(reversed(CUBE_FACES[0]))] * 2,
+             "3 (3 undecided); no open edges; 4 edges of three polygons or more", []),
+        ]
+        for what, faces, parts, problems in rows:
+            with self.subTest(what):
+                result = self.run_tool(["box.plg"], files={"box.plg": cube_with(faces)})
+                self.check(result, stderr="")
+                report = result.stdout.decode()
+                self.assertIn(f"\n  parts: {parts}\n", report)
+                listed = [line.removeprefix("box.plg:") for line in report.splitlines()
+                          if line.startswith("box.plg:") and "the part of" in line]
+                self.assertEqual(listed, problems)
+                if problems:
+                    self.assertEqual(result.status, 1)
+
+    def test_counts_by_kind_and_listed_lines(self):
+        problems = [f"bad.plg:{line}: {text}\n" for line, text in BAD_PROBLEMS]
+        for limit, listed, more in [("0", 0, "10 more problems"), ("1", 1, "9 more problems"),
+                                    ("9", 9, "1 more problem"), ("10", 10, None), ("11", 10, None),
+                                    ("=100000000000000000000", None, None)]:
+            with self.subTest(limit=limit):
+                arg = ["--max-problems" + limit] if limit.startswith("=") else ["--max-problems", limit]
+                result = self.run_tool(arg + ["bad.plg"], files={"bad.plg": BAD})
+                if listed is None:
+                    self.check(result, stdout="", status=2, stderr=f"plgview: --max-problems takes a number of"
+                               f" lines from 0 up, not '{limit[1:]}'\n{USAGE}")
+                    continue
+                tail = f"{more} not listed (--max-problems {limit})\n" if more else ""
+                self.check(result, stdout=lf(BAD_SUMMARY + "".join(problems[:listed]) + tail), status=1)
+
+    def test_chosen_objects(self):
+        rows = [  # the names chosen, what is reported
+            (["cube"], CUBE_ONLY),
+            ([""], UNNAMED_REPORT),
+            (["cube", "", "cube"], CUBE_ONLY + UNNAMED_REPORT),
+        ]
+        for names, report in rows:
+            with self.subTest(names=names):
+                args = [arg for name in names for arg in ("--object", name)]
+                result = self.run_tool(args + ["-o", "p.png", "c.plg"], files={"c.plg": CUBE})
+                self.check(result, stdout=lf(report + "problems: none\n"), stderr="", status=0)
+        # The problems and the status are those of the objects chosen.
+        two = BAD + CUBE.split("\n", 1)[1]
+        self.check(self.run_tool(["--object", "cube", "t.plg"], files={"t.plg": two}),
+                   stdout=lf(CUBE_ONLY.replace("(line 2)", "(line 20)") + "problems: none\n"), status=0)
+        self.check(self.run_tool(["--object", "bad", "t.plg"], files={"t.plg": two}), status=1)
+        self.check(self.run_tool(["--object", "cube", "--object=Cube", "-o", "p.png", "c.plg"],
+                                 files={"c.plg": CUBE}),
+                   stdout="", stderr="plgview: c.plg holds no object named 'Cube'\n", status=2,
+                   files={"p.png": None})
 
     def test_input_that_is_no_plg(self):
         cases = [
@@ -174,34 +309,44 @@ class Plgview(CliTestCase):
             (["--view", "fish"], "--view takes iso, front, top, side or all, not 'fish'"),
             (["--size", "8"], "--size takes a number of pixels from 16 to 4096, not '8'"),
             (["--size=12x"], "--size takes a number of pixels from 16 to 4096, not '12x'"),
+            (["--shading", "flat"], "--shading takes all or renderer, not 'flat'"),
+            (["--marks="], "--marks takes on or off, not ''"),
+            (["--max-problems", "-1"], "--max-problems takes a number of lines from 0 up, not '-1'"),
+            (["--view", "top", "--from", "1,2,3"], "--view and --from cannot be used together"),
             (["-x"], "unknown option '-x'"),
+            (["--edges=on"], "unknown option '--edges=on'"),
             (["a.plg", "b.plg"], "more than one file: 'a.plg' and 'b.plg'"),
             (["-o"], "option -o needs a value"),
+            (["--object"], "option --object needs a value"),
             (["-o", "-"], "-o takes the name of a PNG file"),
         ]
+        for direction in ["0,0,0", "1,2", "1,2,3,", "1,,3", "a,b,c", "inf,0,0", "1e999,0,0", " 1,2,3", ""]:
+            usage_errors.append((["--from", direction],
+                                 f"--from takes a direction X,Y,Z of three numbers, not all 0, not '{direction}'"))
         for args, message in usage_errors:
             with self.subTest(args=args):
                 self.check(self.run_tool(args, CUBE), stdout="",
-                           stderr=f"plgview: {message}\n{USAGE_LINE}", status=2)
+                           stderr=f"plgview: {message}\n{USAGE}", status=2)
         for args in (["--help"], ["-h"], ["--size", "64", "--help"]):
             result = self.run_tool(args)
             self.check(result, stderr="", status=0)
-            self.assertTrue(result.stdout.startswith(crlf(USAGE_LINE)))
+            self.assertTrue(result.stdout.startswith(crlf(USAGE)))
         self.check(self.run_tool(["--version"]), stdout="plgview 1.1.0\n", stderr="", status=0)
         self.check(self.run_tool(["missing.plg"]), stdout="",
                    stderr="plgview: cannot open missing.plg: No such file or directory\n", status=2)
         self.check(self.run_tool(["."]), stdout="", stderr="plgview: cannot open .: Is a directory\n",
                    status=2)
         # "--" ends the options: a file may begin with "-".
-        self.check(self.run_tool(["--", "-c.plg"], files={"-c.plg": CUBE}), stdout=CUBE_REPORT, status=0)
+        self.check(self.run_tool(["--", "-c.plg"], files={"-c.plg": CUBE}), stdout=lf(CUBE_REPORT), status=0)
 
     def test_pictures(self):
         for args, size in [([], 512), (["--size", "100"], 100), (["--view=all", "--size=65"], 65),
-                           (["--view", "top", "--size", "16"], 16)]:
+                           (["--view", "top", "--size", "16"], 16), (["--from", "+1,-2.5,0.5e1"], 512), (["--from=1e300,0,-1e-300"], 512),
+                           (["--shading=renderer", "--edges", "--marks", "off"], 512)]:
             with self.subTest(args=args):
                 result = self.run_tool(args + ["-o", "out/cube.png", "cube.plg"],
                                        files={"cube.plg": CUBE, "out/old.txt": "x"})
-                self.check(result, stdout=CUBE_REPORT, stderr="", status=0)
+                self.check(result, stdout=lf(CUBE_REPORT), stderr="", status=0)
                 self.assertEqual(png_size(result.files["out/cube.png"]), (size, size))
                 self.assertEqual(sorted(result.files), ["cube.plg", "out/cube.png", "out/old.txt"])
         # Problems found: the picture is still drawn.
@@ -210,9 +355,46 @@ class Plgview(CliTestCase):
         self.assertNotIn("bad.png", result.files)
         self.assertEqual(png_size(result.files["bad2.png"]), (512, 512))
 
+    def picture(self, args, plg):
+        result = self.run_tool(args + ["--size", "128", "-o", "p.png", "in.plg"], files={"in.plg": plg})
+        self.assertIn(result.status, (0, 1), result.stderr)
+        return png_pixels(result.files["p.png"])
+
+    def test_what_the_picture_shows(self):
+        inside_out = cube_with([list(reversed(f)) for f in CUBE_FACES])
+        one_colour = cube_with(CUBE_FACES).replace("0x1A80", "1")
+        # What the report names is marked, unless marks are off.
+        self.assertGreater(self.picture([], BAD).count(SIGNAL), 20)
+        self.assertEqual(self.picture(["--marks", "off"], BAD).count(SIGNAL), 0)
+        self.assertEqual(self.picture([], CUBE).count(SIGNAL), 0)
+        # A box with its top turned: the top and its four neighbours marked, the bottom not.
+        turned_top = cube_with([list(reversed(f)) if i == 3 else f for i, f in enumerate(CUBE_FACES)])
+        self.assertGreater(self.picture([], turned_top).count(SIGNAL), 3000)
+        self.assertEqual(self.picture(["--from", "0,-1,0"], turned_top).count(SIGNAL), 0)
+        # An inside-out box: back tones, and its first polygon (the -z face) marked.
+        self.assertGreater(sum(p in BACK_TONES for p in self.picture([], inside_out)), 1000)
+        self.assertGreater(self.picture(["--from", "0,0,-1"], inside_out).count(SIGNAL), 1000)
+        # One fixed colour: shaded, its three faces in the iso view differ; as the renderer draws
+        # it, one flat colour.
+        for args, colours in [([], 3), (["--shading", "renderer"], 1)]:
+            pixels = self.picture(args + ["--marks", "off"], one_colour)
+            faces = {p for p in set(pixels) if pixels.count(p) > 500} - {(196, 208, 224)}
+            self.assertEqual(len(faces), colours, args)
+        self.assertGreater(self.picture(["--edges"], one_colour).count(EDGE), 200)
+        self.assertLess(self.picture([], one_colour).count(EDGE), 40)  # the letters of the label
+        # Looking at the inside-out box from any side shows back tones only; looking at the box,
+        # none at all.
+        for direction in ["0,0,1", "0,-1,0", "-1,0.5,-2"]:
+            for plg, backs in [(inside_out, True), (cube_with(CUBE_FACES), False)]:
+                pixels = self.picture(["--marks=off", "--from", direction], plg)
+                drawn = [p for p in pixels if p not in {(196, 208, 224), EDGE}]
+                self.assertEqual(sum(p in BACK_TONES for p in drawn) > len(drawn) * 0.9, backs, direction)
+                if not backs:
+                    self.assertFalse(any(p in BACK_TONES for p in drawn), direction)
+
     def test_writing_fails(self):
         result = self.run_tool(["-o", "no/such/folder/p.png"], CUBE)
-        self.check(result, stdout=CUBE_REPORT, status=74,
+        self.check(result, stdout=lf(CUBE_REPORT), status=74,
                    stderr="plgview: could not write no/such/folder/p.png: No such file or directory\n")
         with open("/dev/full", "wb") as full:
             proc = subprocess.run([clitest.tool_path("plgview")], input=CUBE.encode(), stdout=full,
@@ -241,6 +423,32 @@ class Plgview(CliTestCase):
                     continue  # a file the converter refuses (too many polygons for PLG)
                 self.assertIn(result.status, (0, 1), result.stderr)
                 self.assertEqual(png_size(result.files["p.png"]), (64, 64))
+
+    def test_which_way_real_objects_face(self):
+        """Movie.BYU objects, converted as wickam writes them: the teapot and the aircraft
+        inside out, the cow facing out; an OFF teapot, converted by marvolt, facing out."""
+        rows = [
+            ("byu/vtk_teapot.g", "wickam 100 obj < in > obj.plg", "7 (7 facing inward); 307 open edges",
+             "  7 parts inside out\n"),
+            ("byu/vtk_x29.g", "wickam 100 obj < in > obj.plg",
+             "11 (9 facing inward, 1 inconsistent, 1 undecided); 95 open edges; 29 edges of three polygons or more",
+             "  9 parts inside out\n"),
+            ("byu/vtk_cow.g", "wickam 100 obj < in > obj.plg", "1 (1 facing outward); closed", None),
+            ("off/kesteloot_teapot.geom", "cp in obj.geom; marvolt -s1000 obj > /dev/null",
+             "7 (7 facing outward); 307 open edges", None),
+        ]
+        for path, command, parts, counted in rows:
+            source = clitest.CORPUS_DIR / path
+            if not source.exists():
+                continue
+            with self.subTest(path):
+                result = run_shell(f"{command}; plgview obj.plg", {"in": source.read_bytes()})
+                report = result.stdout.decode()
+                self.assertIn(f"\n  parts: {parts}\n", report)
+                if counted:
+                    self.assertIn(counted, report)
+                    self.assertEqual(result.status, 1)
+                self.assertNotIn("inside out", report if counted is None else "")
 
 
 def run_shell(script, files):

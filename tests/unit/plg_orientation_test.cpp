@@ -90,6 +90,8 @@ TEST(Winding, ATurnedFaceMakesThePartInconsistent) {
     EXPECT_EQ(analysis.parts[0].facing, Facing::inconsistent);
     EXPECT_EQ(analysis.parts[0].inconsistent_edges, 4u);
     EXPECT_EQ(analysis.parts[0].first_inconsistent_polygon, 0u);
+    // The turned face and its four neighbours, not the face opposite.
+    EXPECT_EQ(analysis.parts[0].inconsistent_polygons, (std::vector<std::size_t>{0, 1, 2, 4, 5}));
 }
 
 TEST(Winding, SheetsAndTwinsAreNotJudged) {

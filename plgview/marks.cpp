@@ -1,0 +1,43 @@
+#include "plgview/marks.hpp"
+
+#include "plg/polygon_geometry.hpp"
+
+#include <algorithm>
+
+namespace plgview {
+
+namespace {
+
+bool names_a_vertex(const plg::Object &object, std::int64_t index) {
+    return index >= 0 && static_cast<std::size_t>(index) < object.vertices.size();
+}
+
+} // namespace
+
+bool can_be_filled(const plg::Object &object, const plg::Polygon &polygon) {
+    const auto indices = object.indices_of(polygon);
+    if (!std::all_of(indices.begin(), indices.end(),
+                     [&](std::int64_t i) { return names_a_vertex(object, i); }))
+        return false;
+    const std::vector<plg::Corner> corners = plg::outline_of(object, polygon);
+    return corners.size() >= 3 && !plg::newell_normal(corners).is_zero();
+}
+
+std::vector<std::size_t> marked_points(const plg::Object &object, const Marks &marks) {
+    std::vector<std::size_t> points;
+    for (std::size_t v : marks.vertices)
+        if (v < object.vertices.size())
+            points.push_back(v);
+    for (std::size_t p : marks.polygons) {
+        if (p >= object.polygons.size() || can_be_filled(object, object.polygons[p]))
+            continue;
+        for (std::int64_t index : object.indices_of(object.polygons[p]))
+            if (names_a_vertex(object, index))
+                points.push_back(static_cast<std::size_t>(index));
+    }
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    return points;
+}
+
+} // namespace plgview
