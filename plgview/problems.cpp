@@ -98,10 +98,11 @@ class ObjectChecker {
     void check_polygon(std::size_t number, const plg::Polygon &polygon) {
         const std::string name = "polygon " + std::to_string(number);
         if (polygon.index_count != std::size_t(polygon.announced_count))
-            report_polygon(
-                number, ProblemKind::polygon_count,
-                name + " announces " + counted(std::size_t(polygon.announced_count), "vertex", "vertices") +
-                    "; its line holds " + counted(polygon.index_count, "index", "indices"));
+            report_polygon(number, ProblemKind::polygon_count,
+                           name + " announces " +
+                               counted(std::size_t(polygon.announced_count), "vertex", "vertices") +
+                               "; its line holds " +
+                               counted(polygon.index_count, "index", "indices"));
         if (!check_indices(number, name, polygon))
             return;
         const std::vector<plg::Corner> corners = plg::outline_of(object_, polygon);
