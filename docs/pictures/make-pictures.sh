@@ -30,6 +30,8 @@ run "wickam 10 house < house.byu | jointex 0.5 > house-welded.plg"
 run "wickam 100 cow < vtk_cow.g > cow.plg"
 run "wickam 100 teapot < vtk_teapot.g > teapot.plg"
 run "marvolt -s1000 lb4755_peyes > /dev/null"
+run "plgfit < teapot.plg > teapot-fitted.plg"
+run "plgfit --polygons 1000 < cow.plg > cow-fitted.plg"
 
 view --size 384 -o "$out/scene.png" scene.plg
 view --view all --size 384 -o "$out/cube-all.png" cube.plg
@@ -39,3 +41,6 @@ view --size 384 -o "$out/cow.png" cow.plg
 view --size 384 --shading renderer --marks off -o "$out/cow-renderer.png" cow.plg
 view --view all --size 384 -o "$out/teapot-all.png" teapot.plg
 view --size 384 -o "$out/peyes.png" lb4755_peyes.plg
+view --size 384 --marks off -o "$out/teapot-wickam.png" teapot.plg
+view --size 384 -o "$out/teapot-plgfit.png" teapot-fitted.plg
+view --size 384 -o "$out/cow-plgfit-1000.png" cow-fitted.plg
