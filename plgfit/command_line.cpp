@@ -3,6 +3,7 @@
 #include "plgfit/plgfit.hpp"
 
 #include "plg/numbers.hpp"
+#include "plg/option_values.hpp"
 
 #include <charconv>
 #include <string>
@@ -14,23 +15,15 @@ namespace {
 
 constexpr const char *usage_line = "usage: plgfit [options] < in.plg > out.plg\n";
 
+constexpr plg::UsageFailure usage_failure{status_usage, usage_line};
+
 [[noreturn]] void usage_error(const std::string &message) {
-    plg::fail(status_usage, message + '\n' + usage_line);
+    plg::fail_usage(usage_failure, message);
 }
 
-// "--name VALUE" or "--name=VALUE": the value, or nothing when `args[i]` is
-// another option.
 std::optional<std::string> option_value(const plg::Arguments &args, std::size_t &i,
                                         std::string_view name) {
-    const std::string_view arg = args[i];
-    if (arg == name) {
-        if (i + 1 >= args.size())
-            usage_error("option " + std::string(name) + " needs a value");
-        return args[++i];
-    }
-    if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=')
-        return std::string(arg.substr(name.size() + 1));
-    return std::nullopt;
+    return plg::option_value(args, i, name, "", usage_failure);
 }
 
 // A decimal real that makes up the whole text (white space around it aside).

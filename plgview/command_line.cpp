@@ -2,6 +2,8 @@
 
 #include "plgview/plgview.hpp"
 
+#include "plg/option_values.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -19,30 +21,15 @@ constexpr const char *usage_lines =
 
 // A command line that cannot be followed: the message says why, the usage
 // follows it.
+constexpr plg::UsageFailure usage_failure{status_usage, usage_lines};
+
 [[noreturn]] void usage_error(const std::string &message) {
-    plg::fail(status_usage, message + '\n' + usage_lines);
+    plg::fail_usage(usage_failure, message);
 }
 
-// "--name VALUE" or "--name=VALUE" (and "-o VALUE" or "-oVALUE"): the value,
-// or nothing when `arg` is another option.
 std::optional<std::string> option_value(const plg::Arguments &args, std::size_t &i,
                                         std::string_view long_name, std::string_view short_name) {
-    std::string_view arg = args[i];
-    std::string_view names[] = {long_name, short_name};
-    for (std::string_view name : names) {
-        if (name.empty() || arg.substr(0, name.size()) != name)
-            continue;
-        if (arg.size() == name.size()) {
-            if (i + 1 >= args.size())
-                usage_error("option " + std::string(name) + " needs a value");
-            return args[++i];
-        }
-        if (name.size() > 2 && arg[name.size()] == '=')
-            return std::string(arg.substr(name.size() + 1));
-        if (name.size() == 2)
-            return std::string(arg.substr(2));
-    }
-    return std::nullopt;
+    return plg::option_value(args, i, long_name, short_name, usage_failure);
 }
 
 // The whole text as a decimal integer from `low` to `high`.

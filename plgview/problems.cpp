@@ -1,5 +1,6 @@
 #include "plgview/problems.hpp"
 
+#include "plg/object_faults.hpp"
 #include "plg/orientation.hpp"
 #include "plg/polygon_geometry.hpp"
 
@@ -65,31 +66,21 @@ class ObjectChecker {
     }
 
     void check_counts() {
-        const std::size_t vertices = object_.vertices.size(), polygons = object_.polygons.size();
-        if (vertices != std::size_t(object_.announced_vertices))
-            report(object_.header_line, ProblemKind::header_counts,
-                   "the header announces " +
-                       counted(std::size_t(object_.announced_vertices), "vertex", "vertices") +
-                       "; " + counted(vertices, "vertex line follows", "vertex lines follow"));
-        if (polygons != std::size_t(object_.announced_polygons))
-            report(object_.header_line, ProblemKind::header_counts,
-                   "the header announces " +
-                       counted(std::size_t(object_.announced_polygons), "polygon", "polygons") +
-                       "; " + counted(polygons, "polygon line follows", "polygon lines follow"));
+        for (auto fault : {plg::vertex_count_fault(object_), plg::polygon_count_fault(object_)})
+            if (fault)
+                report(object_.header_line, ProblemKind::header_counts, std::move(*fault));
     }
 
     // True when every index names a vertex; marks the vertices named as used.
-    bool check_indices(std::size_t number, const std::string &name, const plg::Polygon &polygon) {
+    bool check_indices(std::size_t number, const plg::Polygon &polygon) {
         bool all_named = true;
         for (std::int64_t index : object_.indices_of(polygon)) {
-            if (index >= 0 && std::size_t(index) < used_.size()) {
+            if (plg::names_a_vertex_of(object_, index)) {
                 used_[std::size_t(index)] = true;
                 continue;
             }
             report_polygon(number, ProblemKind::index_out_of_range,
-                           name + ": index " + std::to_string(index) +
-                               " names no vertex (the object has " +
-                               counted(used_.size(), "vertex", "vertices") + ")");
+                           plg::index_fault(object_, number, index));
             all_named = false;
         }
         return all_named;
@@ -97,13 +88,9 @@ class ObjectChecker {
 
     void check_polygon(std::size_t number, const plg::Polygon &polygon) {
         const std::string name = "polygon " + std::to_string(number);
-        if (polygon.index_count != std::size_t(polygon.announced_count))
-            report_polygon(number, ProblemKind::polygon_count,
-                           name + " announces " +
-                               counted(std::size_t(polygon.announced_count), "vertex", "vertices") +
-                               "; its line holds " +
-                               counted(polygon.index_count, "index", "indices"));
-        if (!check_indices(number, name, polygon))
+        if (std::optional<std::string> fault = plg::index_count_fault(object_, number))
+            report_polygon(number, ProblemKind::polygon_count, std::move(*fault));
+        if (!check_indices(number, polygon))
             return;
         const std::vector<plg::Corner> corners = plg::outline_of(object_, polygon);
         const std::size_t places = plg::distinct_places(corners);
