@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                                               {"box", "2.5"},
                                                               {"box.asc", "-1e3"},
                                                               {"box", "1e30"},
-                                                              {"box", "abc"},
+                                                              {"box", "0"},
                                                               {"box", "0.001"},
                                                               {},
                                                               {"box", "1", "extra"}};

@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     static const std::vector<std::string> scales = {"-s10",    "-s100",   "-s-1", "-s0",
-                                                    "-s1e300", "-s0.001", "-x",   "-s"};
+                                                    "-s1e300", "-s0.001", "-x",   "-s2.5"};
     auto input = plg_fuzz::file_input(data, size, 3);
     if (!input)
         return 0;

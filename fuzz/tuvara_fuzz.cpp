@@ -3,7 +3,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     static const std::vector<plg::Arguments> command_lines = {{},       {"10", "shape"}, {"-1"},
-                                                              {"1e30"}, {"0.001", "x"},  {"abc"}};
+                                                              {"1e30"}, {"0.001", "x"},  {"0"}};
     plg_fuzz::run_filter(tuvara::tool, command_lines, data, size);
     return 0;
 }

@@ -33,12 +33,13 @@ constexpr plg::FilterUsage usage{
     "becomes that vertex, and the polygons are renumbered. Messages go to standard\n"
     "error. See jointex(1).\n"};
 
-// Without an argument the distance is 1; an argument that does not begin with
-// a number gives 0, so nothing merges.
+// Without an argument the distance is 1.
 float weld_threshold_of(const plg::Arguments &args, plg::TextWriter &err) {
     if (args.empty())
         return weld_threshold(1.0f);
-    return weld_threshold(plg::number_argument(args[0], 0.0f, "distance", usage.tool, err));
+    const float distance = plg::number_argument<float>(args[0], "distance", usage.usage_line());
+    plg::warn_of_extra_arguments(std::span(args).subspan(1), usage.tool, err);
+    return weld_threshold(distance);
 }
 
 // jointex's messages stand on standard error without the tool's name.
@@ -188,9 +189,10 @@ Tables allocate_tables(int vertex_count) {
 } // namespace
 
 void run_jointex(const plg::Arguments &args, plg::Streams streams) {
-    if (!plg::start_filter(args, streams, usage))
+    if (plg::answered_filter_help(args, usage, streams.out))
         return;
     const float threshold = weld_threshold_of(args, streams.err);
+    plg::begin_filter(streams, usage);
     plg::UsefulLineReader lines(streams.in);
 
     const Header header = read_header(lines);

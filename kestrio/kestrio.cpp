@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrio {
@@ -25,6 +27,8 @@ constexpr const char *usage =
     "\n  Where <fname> is the name of the 3D Studio ASCII file without .ASC"
     "\n  and <scale> is the scalefactor used when transforming floating"
     "\n  point coordinates to integers. Default = 10.0\n";
+// The usage text's usage line, which follows a wrong command line.
+constexpr std::string_view usage_line = "Usage: KESTRIO <fname> [<scale>]\n";
 
 // Everything from the last dot on is dropped, even a dot in a directory name.
 std::string base_name_of(const std::string &argument) {
@@ -119,9 +123,12 @@ void run_kestrio(const plg::Arguments &args, plg::Streams streams, Console &cons
     }
     if (plg::answered_help_or_version(args, tool.name, usage, streams.out))
         return;
+    // The scale is read only as the second and last argument.
     float scale = default_scale;
     if (args.size() == 2)
-        scale = plg::number_argument(args[1], default_scale, "scale", tool.name, streams.err);
+        scale = plg::number_argument<float>(args[1], "scale", usage_line);
+    else
+        plg::warn_of_extra_arguments(std::span(args).subspan(1), tool.name, streams.err);
     MaterialDatabase materials(material_database_file, streams.out, console);
     try {
         convert_keeping_answers(base_name_of(args[0]), scale, streams.out, materials);

@@ -41,6 +41,8 @@ constexpr std::string_view passed_over_keywords[] = {
     "Camera (",      "Position:",     "Target:",     "Direct light", "Light color:",
     "Spotlight to:", "Falloff size:", "Bank angle:", "Near",         "Mapped"};
 
+constexpr long shown_unrecognized_lines = 10;
+
 bool is_vertex_line(std::string_view line) {
     return line_starts_with(line, "Vertex") && !line_starts_with(line, "Vertex list");
 }
@@ -75,6 +77,7 @@ class SceneConverter {
             dispatch();
         }
         finish_mesh();
+        count_unrecognized_lines_not_shown();
         if (meshes_ == 0)
             fail(status_failed,
                  "\nNo triangle mesh (no \"Tri-mesh\" line) in " + scene_name_ + '\n');
@@ -220,11 +223,24 @@ class SceneConverter {
         return material;
     }
 
+    // A file of another format has a message for every line: the first few
+    // are shown, with one bell, and the rest counted at the end.
     void unrecognized() {
+        if (++unrecognized_lines_ > shown_unrecognized_lines)
+            return;
         std::string_view word(line_);
         word = word.substr(0, word.find(' '));
-        messages_ << "Unrecognized token in 3DS File\n'" << word
-                  << "'\n(might be wrong file type)\a";
+        messages_ << "\nUnrecognized token in 3DS File, line " << reader_.line_number() << "\n'"
+                  << word << "'\n(might be wrong file type)";
+        if (unrecognized_lines_ == 1)
+            messages_ << '\a';
+    }
+
+    void count_unrecognized_lines_not_shown() {
+        if (unrecognized_lines_ > shown_unrecognized_lines)
+            messages_ << "\nUnrecognized tokens in "
+                      << unrecognized_lines_ - shown_unrecognized_lines
+                      << " more lines (not shown)";
     }
 
     SceneLineReader reader_;
@@ -244,6 +260,7 @@ class SceneConverter {
     std::size_t meshes_ = 0;
     std::optional<plg::ObjectWriter> mesh_;
     bool pending_ = false;
+    long unrecognized_lines_ = 0;
 };
 
 } // namespace

@@ -2,9 +2,10 @@
 #include "marvolt/off_object.hpp"
 
 #include "plg/command_line.hpp"
-#include "plg/numbers.hpp"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace marvolt {
 
@@ -23,13 +24,40 @@ constexpr const char *usage =
     "into infile.plg, scaled so that its largest coordinate value becomes the scale\n"
     "in force (-s, default 10). Messages go to standard output. See marvolt(1).\n";
 
-// "-s" with no number after it sets the scale to 0, as "-s" with text does.
-double scale_of(const std::string &arg, plg::TextWriter &err) {
-    return plg::number_argument(std::string_view(arg).substr(2), 0.0, "scale", tool.name, err);
-}
-
 [[noreturn]] void fail_with_usage() {
     plg::fail(status_failed, usage_line, plg::RunFailure::error);
+}
+
+// One argument as the run takes it: an object to convert at a scale, or an
+// option to pass over.
+struct Step {
+    const std::string *argument;
+    std::optional<double> scale; // empty for an option passed over
+};
+
+// The whole command line is read before any object is converted, so that a
+// slip in any scale converts nothing. The scale follows "-s" in the same
+// argument or, when "-s" stands alone, in the next one.
+std::vector<Step> steps_of(const plg::Arguments &args) {
+    std::vector<Step> steps;
+    double scale = default_scale;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (!is_option(arg)) {
+            steps.push_back({&arg, scale});
+        } else if (is_scale_option(arg)) {
+            std::string_view number = std::string_view(arg).substr(2);
+            if (number.empty()) {
+                if (++i == args.size())
+                    plg::fail_usage("the option -s needs a scale", usage_line, status_failed);
+                number = args[i];
+            }
+            scale = plg::number_argument<double>(number, "scale", usage_line, status_failed);
+        } else {
+            steps.push_back({&arg, std::nullopt});
+        }
+    }
+    return steps;
 }
 
 // An object that fails is reported and the next one is converted.
@@ -50,17 +78,14 @@ void run_marvolt(const plg::Arguments &args, plg::Streams streams) {
         fail_with_usage();
     if (plg::answered_help_or_version(args, tool.name, usage, streams.out))
         return;
-    double scale = default_scale;
     bool any_object = false;
     bool any_failed = false;
-    for (const std::string &arg : args) {
-        if (!is_option(arg)) {
+    for (const Step &step : steps_of(args)) {
+        if (step.scale) {
             any_object = true;
-            any_failed |= !object_converted(arg, scale, streams);
-        } else if (is_scale_option(arg)) {
-            scale = scale_of(arg, streams.err);
+            any_failed |= !object_converted(*step.argument, *step.scale, streams);
         } else {
-            streams.out << "Ignoring invalid option '" << arg << "'\n";
+            streams.out << "Ignoring invalid option '" << *step.argument << "'\n";
         }
     }
     // Options alone convert nothing: the user forgot the object.

@@ -3,16 +3,16 @@
 #include "plg/numbers.hpp"
 #include "plg/version.hpp"
 
-#include <charconv>
+#include <algorithm>
 
 namespace plg {
 
 namespace {
 
-template <class Real> std::string shortest_text(Real value) {
-    char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return ec == std::errc() ? std::string(text, end) : std::string("?");
+bool is_one_word(std::string_view text) {
+    return !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
+        return is_space(static_cast<unsigned char>(c));
+    });
 }
 
 } // namespace
@@ -36,41 +36,64 @@ bool answered_help_or_version(const Arguments &args, std::string_view tool, std:
     return false;
 }
 
-bool start_filter(const Arguments &args, Streams streams, const FilterUsage &usage) {
-    const std::string text = std::string("Usage: ") + usage.synopsis + '\n' + usage.details;
-    if (answered_help_or_version(args, usage.tool, text, streams.out))
-        return false;
+void fail_usage(const std::string &problem, std::string_view usage_line, int status) {
+    fail(status, problem + '\n' + std::string(usage_line));
+}
+
+template <class Real> std::optional<Real> whole_number(std::string_view text) {
+    LineCursor cursor(text);
+    const std::optional<Real> value = read_real<Real>(cursor);
+    skip_space(cursor);
+    if (cursor.peek() >= 0)
+        return std::nullopt;
+    return value;
+}
+
+template std::optional<float> whole_number<float>(std::string_view);
+template std::optional<double> whole_number<double>(std::string_view);
+
+template <class Real>
+Real number_argument(std::string_view arg, const char *what, std::string_view usage_line,
+                     int status) {
+    const std::optional<Real> value = whole_number<Real>(arg);
+    if (!value)
+        fail_usage(std::string("the ") + what + " \"" + std::string(arg) + "\" is not a number",
+                   usage_line, status);
+    return *value;
+}
+
+template float number_argument<float>(std::string_view, const char *, std::string_view, int);
+template double number_argument<double>(std::string_view, const char *, std::string_view, int);
+
+void warn_of_extra_arguments(std::span<const std::string> extra, std::string_view tool,
+                             TextWriter &err) {
+    if (extra.empty())
+        return;
+    err << tool << ": warning: ignoring the extra argument" << (extra.size() > 1 ? "s" : "");
+    for (const std::string &arg : extra)
+        err << " \"" << arg << '"';
+    err << '\n';
+}
+
+std::string FilterUsage::usage_line() const { return std::string("Usage: ") + synopsis + '\n'; }
+
+bool answered_filter_help(const Arguments &args, const FilterUsage &usage, TextWriter &out) {
+    return answered_help_or_version(args, usage.tool, usage.usage_line() + usage.details, out);
+}
+
+void begin_filter(Streams streams, const FilterUsage &usage) {
     if (streams.interactive_input)
         streams.err << usage.tool << ": reading " << usage.reads
                     << " from standard input (end it with Ctrl-D; usage: " << usage.synopsis
                     << ")\n";
     if (usage.comment != nullptr)
         streams.out << "# " << usage.comment << '\n';
-    return true;
 }
-
-template <class Real>
-Real number_argument(std::string_view arg, Real if_none, const char *what, const char *tool,
-                     TextWriter &err) {
-    LineCursor cursor(arg);
-    const std::optional<Real> value = read_real<Real>(cursor);
-    skip_space(cursor);
-    const Real result = value.value_or(if_none);
-    if (cursor.peek() >= 0 || !value)
-        err << tool << ": warning: the " << what << " \"" << arg
-            << "\" is not a number as a whole; " << shortest_text(result) << " is used\n";
-    return result;
-}
-
-template float number_argument<float>(std::string_view, float, const char *, const char *,
-                                      TextWriter &);
-template double number_argument<double>(std::string_view, double, const char *, const char *,
-                                        TextWriter &);
 
 std::optional<ConversionSettings> start_conversion(const Arguments &args, Streams streams,
                                                    const FilterUsage &usage, FilterOptions options,
                                                    const char *default_name) {
-    if (!start_filter(args, streams, usage))
+    if (answered_filter_help(args, usage, streams.out))
         return std::nullopt;
     TextWriter &err = streams.err;
     ConversionSettings settings;
@@ -79,15 +102,21 @@ std::optional<ConversionSettings> start_conversion(const Arguments &args, Stream
     for (; options != FilterOptions::none && next < args.size() && args[next].starts_with('-');
          ++next) {
         const std::string &option = args[next];
-        if (option.size() >= 2 && option[1] == 'd')
+        if (option == "-d")
             settings.double_sided = true;
         else if (options == FilterOptions::others_reported)
             err << "Ignoring unknown option '" << option << "'\n";
     }
     if (args.size() > next)
-        settings.scale = number_argument(args[next], 0.0f, "scale", usage.tool, err);
-    if (args.size() > next + 1)
+        settings.scale = number_argument<float>(args[next], "scale", usage.usage_line());
+    if (args.size() > next + 1) {
         settings.name = args[next + 1];
+        if (!is_one_word(settings.name))
+            fail_usage("the name \"" + settings.name + "\" is not one word", usage.usage_line());
+    }
+    if (args.size() > next + 2)
+        warn_of_extra_arguments(std::span(args).subspan(next + 2), usage.tool, err);
+    begin_filter(streams, usage);
     return settings;
 }
 

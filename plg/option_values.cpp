@@ -1,23 +1,20 @@
 #include "plg/option_values.hpp"
 
-#include "plg/run_failure.hpp"
+#include "plg/command_line.hpp"
 
 namespace plg {
 
-void fail_usage(const UsageFailure &usage, const std::string &message) {
-    fail(usage.status, message + '\n' + usage.usage);
-}
-
 std::optional<std::string> option_value(const Arguments &args, std::size_t &i,
                                         std::string_view long_name, std::string_view short_name,
-                                        const UsageFailure &usage) {
+                                        std::string_view usage_line, int usage_status) {
     const std::string_view arg = args[i];
     for (std::string_view name : {long_name, short_name}) {
         if (name.empty() || !arg.starts_with(name))
             continue;
         if (arg.size() == name.size()) {
             if (i + 1 >= args.size())
-                fail_usage(usage, "option " + std::string(name) + " needs a value");
+                fail_usage("option " + std::string(name) + " needs a value", usage_line,
+                           usage_status);
             return args[++i];
         }
         const bool short_form = name.size() == 2;

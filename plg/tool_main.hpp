@@ -35,6 +35,9 @@ struct Tool {
 constexpr int status_output_failed = 74;
 // Exit status of every tool that ran out of memory ("TOOL: out of memory").
 constexpr int status_out_of_memory = 71;
+// Exit status of a tool whose command line is wrong (a scale that is not a
+// number, say), unless the tool names its own; nothing has been read or written.
+constexpr int status_usage = 64;
 
 // Writes the failure's message where it belongs; returns its status.
 int report_failure(const RunFailure &failure, const char *tool_name, Streams streams);

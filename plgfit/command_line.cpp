@@ -2,6 +2,7 @@
 
 #include "plgfit/plgfit.hpp"
 
+#include "plg/command_line.hpp"
 #include "plg/numbers.hpp"
 #include "plg/option_values.hpp"
 
@@ -15,25 +16,13 @@ namespace {
 
 constexpr const char *usage_line = "usage: plgfit [options] < in.plg > out.plg\n";
 
-constexpr plg::UsageFailure usage_failure{status_usage, usage_line};
-
 [[noreturn]] void usage_error(const std::string &message) {
-    plg::fail_usage(usage_failure, message);
+    plg::fail_usage(message, usage_line, status_usage);
 }
 
 std::optional<std::string> option_value(const plg::Arguments &args, std::size_t &i,
                                         std::string_view name) {
-    return plg::option_value(args, i, name, "", usage_failure);
-}
-
-// A decimal real that makes up the whole text (white space around it aside).
-std::optional<double> whole_real(const std::string &text) {
-    plg::LineCursor cursor(text);
-    const std::optional<double> value = plg::read_real<double>(cursor);
-    plg::skip_space(cursor);
-    if (!value || cursor.peek() >= 0)
-        return std::nullopt;
-    return value;
+    return plg::option_value(args, i, name, "", usage_line, status_usage);
 }
 
 long long polygon_budget_of(const std::string &text) {
@@ -45,7 +34,7 @@ long long polygon_budget_of(const std::string &text) {
 }
 
 double ratio_of(const std::string &text) {
-    const std::optional<double> value = whole_real(text);
+    const std::optional<double> value = plg::whole_number<double>(text);
     if (!value || !(*value > 0.0 && *value <= 1.0))
         usage_error("--ratio takes a fraction of the polygons above 0 and at most 1, not '" + text +
                     "'");
@@ -53,7 +42,7 @@ double ratio_of(const std::string &text) {
 }
 
 double error_of(const std::string &text) {
-    const std::optional<double> value = whole_real(text);
+    const std::optional<double> value = plg::whole_number<double>(text);
     if (!value || !(*value >= 0.0) || *value > 1e30)
         usage_error("--error takes a fraction of the object's size from 0 up, not '" + text + "'");
     return *value;

@@ -138,7 +138,7 @@ void run_plgfit(const plg::Arguments &args, plg::Streams streams) {
         return write_usage(streams.out);
     if (options.action == Options::Action::version)
         return plg::write_version(streams.out, tool.name);
-    plg::start_filter(args, streams, usage);
+    plg::begin_filter(streams, usage);
     for (plg::Object &object : read_objects(streams.in)) {
         ObjectReport report;
         report.name = object.name;

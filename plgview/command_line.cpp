@@ -2,6 +2,7 @@
 
 #include "plgview/plgview.hpp"
 
+#include "plg/command_line.hpp"
 #include "plg/option_values.hpp"
 
 #include <charconv>
@@ -21,15 +22,13 @@ constexpr const char *usage_lines =
 
 // A command line that cannot be followed: the message says why, the usage
 // follows it.
-constexpr plg::UsageFailure usage_failure{status_usage, usage_lines};
-
 [[noreturn]] void usage_error(const std::string &message) {
-    plg::fail_usage(usage_failure, message);
+    plg::fail_usage(message, usage_lines, status_usage);
 }
 
 std::optional<std::string> option_value(const plg::Arguments &args, std::size_t &i,
                                         std::string_view long_name, std::string_view short_name) {
-    return plg::option_value(args, i, long_name, short_name, usage_failure);
+    return plg::option_value(args, i, long_name, short_name, usage_lines, status_usage);
 }
 
 // The whole text as a decimal integer from `low` to `high`.

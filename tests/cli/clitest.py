@@ -36,11 +36,6 @@ def crlf(text):
     return text.replace(b"\n", b"\r\n")
 
 
-def number_warning(tool, what, arg, value):
-    """The warning about a number argument that does not read whole as a number."""
-    return f'{tool}: warning: the {what} "{arg}" is not a number as a whole; {value} is used\n'
-
-
 def collapsed(count, total):
     """The words of the warning about polygons that the scale collapsed."""
     return (f"{count} of {total} polygons collapse to fewer than three distinct points at this "

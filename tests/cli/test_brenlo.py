@@ -18,33 +18,32 @@ class CommandLine(CliTestCase):
     TOOL = "brenlo"
 
     def test_options_scale_and_name(self):
+        extra = 'brenlo: warning: ignoring the extra argument "extra"\n'
         rows = [
-            # args, name, the three vertices written, twins
-            ([], "surf", "0 -2 0\n-1 2 0\n1 2 3\n", False),
-            (["-d"], "surf", "0 -2 0\n-1 2 0\n1 2 3\n", True),
-            (["10"], "surf", "6 -13 1\n-5 29 0\n10 20 30\n", False),  # 2.9f is above 2.9
-            (["-d", "2", "box"], "box", "1 -3 0\n-1 5 0\n2 4 6\n", True),
-            (["2", "-d"], "-d", "1 -3 0\n-1 5 0\n2 4 6\n", False),
-            (["-x", "3"], "surf", "2 -4 0\n-2 8 0\n3 6 9\n", False),
-            (["-double"], "surf", "0 -2 0\n-1 2 0\n1 2 3\n", True),
-            (["-D"], "surf", "0 -2 0\n-1 2 0\n1 2 3\n", False),
-            (["-2", "5"], "surf", "3 -7 0\n-3 14 0\n5 10 15\n", False),
-            (["-2"], "surf", "0 -2 0\n-1 2 0\n1 2 3\n", False),
-            (["-", "-d", "-d", "0.5", "n", "extra"], "n", "0 -1 0\n-1 1 0\n0 1 1\n", True),
-            (["-d", "-1"], "surf", "0 -2 0\n-1 2 0\n1 2 3\n", True),  # "-1" is an option
-            (["abc"], "surf", "0 0 0\n0 0 0\n0 0 0\n", False),
-            ([""], "surf", "0 0 0\n0 0 0\n0 0 0\n", False),
+            # args, name, the three vertices written, twins, standard error
+            ([], "surf", "0 -2 0\n-1 2 0\n1 2 3\n", False, ""),
+            (["-d"], "surf", "0 -2 0\n-1 2 0\n1 2 3\n", True, ""),
+            (["10"], "surf", "6 -13 1\n-5 29 0\n10 20 30\n", False, ""),  # 2.9f is above 2.9
+            (["-d", "2", "box"], "box", "1 -3 0\n-1 5 0\n2 4 6\n", True, ""),
+            (["2", "-d"], "-d", "1 -3 0\n-1 5 0\n2 4 6\n", False, ""),
+            (["-x", "3"], "surf", "2 -4 0\n-2 8 0\n3 6 9\n", False, ""),
+            # Options are whole words: only -d asks for twins.
+            (["-double"], "surf", "0 -2 0\n-1 2 0\n1 2 3\n", False, ""),
+            (["-d2"], "surf", "0 -2 0\n-1 2 0\n1 2 3\n", False, ""),
+            (["-D"], "surf", "0 -2 0\n-1 2 0\n1 2 3\n", False, ""),
+            (["-2", "5"], "surf", "3 -7 0\n-3 14 0\n5 10 15\n", False, ""),
+            (["-2"], "surf", "0 -2 0\n-1 2 0\n1 2 3\n", False, ""),
+            (["-", "-d", "-d", "0.5", "n", "extra"], "n", "0 -1 0\n-1 1 0\n0 1 1\n", True, extra),
+            (["-d", "-1"], "surf", "0 -2 0\n-1 2 0\n1 2 3\n", True, ""),  # "-1" is an option
+            (["0"], "surf", "0 0 0\n0 0 0\n0 0 0\n", False,
+             f"brenlo: warning: {clitest.collapsed(1, 1)}\n"),
         ]
-        for args, name, vertices, twins in rows:
+        for args, name, vertices, twins, stderr in rows:
             with self.subTest(args=args):
                 polygons = "0x15A8 3 0 1 2\n" + ("0x15A8 3 2 1 0\n" if twins else "")
-                # A scale that is not a number gives 0, which collapses the triangle.
-                warned = args in (["abc"], [""])
                 self.check(self.run_tool(args, ONE_TRIANGLE),
                            stdout=f"{HEAD}{name} 3 {2 if twins else 1}\n{vertices}{polygons}",
-                           stderr=clitest.number_warning("brenlo", "scale", args[0], 0)
-                           + f"brenlo: warning: {clitest.collapsed(1, 1)}\n" if warned else "",
-                           status=0)
+                           stderr=stderr, status=0)
 
 
 class PolygonLines(CliTestCase):

@@ -1,6 +1,6 @@
 """The habits of well-kept command-line tools: --help and --version, a hint
-when a tool waits for a terminal, warnings about number arguments that are
-not numbers, and usage for a command line that names nothing to convert."""
+when a tool waits for a terminal, a command-line slip that touches nothing,
+and usage for a command line that names nothing to convert."""
 
 import os
 import re
@@ -11,7 +11,7 @@ import unittest
 import clitest
 from clitest import CliTestCase, crlf
 
-TOOLS = ["kestrio", "marvolt", "jointex", "tuvara", "brenlo", "wickam", "plgview"]
+TOOLS = ["kestrio", "marvolt", "jointex", "tuvara", "brenlo", "wickam", "plgview", "plgfit"]
 FILTERS = {  # tool: what it reads, its synopsis
     "jointex": ("a PLG object", "jointex [distance] < in.plg > out.plg"),
     "tuvara": ("an SRF surface", "tuvara [scale [name]] < in.srf > out.plg"),
@@ -40,19 +40,15 @@ class HelpAndVersion(unittest.TestCase):
                         self.assertIn(b"sage: ", result.stdout)
                         self.assertTrue(result.stdout.endswith(b"\r\n"))
 
-    def test_help_among_other_arguments_is_an_ordinary_argument(self):
-        # jointex reads "--help" there as a distance that is not a number.
-        result = clitest.run("jointex", ["--help", "2"], stdin=b"a 1 0\n0 0 0\n")
-        self.assertEqual(result.status, 0)
-        self.assertEqual(result.stdout, crlf("a 1 0\n0 0 0\n"))
-
 
 class TerminalHint(unittest.TestCase):
     """A tool that reads standard input says what it waits for at a terminal."""
 
     # tool, arguments, what it reads, its synopsis: the filters given a file name instead of
-    # standard input, plgview given no file.
-    ROWS = [(tool, ["house.byu"], reads, synopsis) for tool, (reads, synopsis) in FILTERS.items()] + [
+    # standard input (where the scale goes a file name is a wrong command line, so after it),
+    # plgview given no file.
+    ROWS = [(tool, ["1"] if tool == "jointex" else ["1", "house.byu"], reads, synopsis)
+            for tool, (reads, synopsis) in FILTERS.items()] + [
         ("plgview", [], "a PLG file", "plgview [OPTION]... [FILE.plg | -]"),
         ("plgview", ["-o", "p.png", "-"], "a PLG file", "plgview [OPTION]... [FILE.plg | -]"),
     ]
@@ -86,29 +82,47 @@ class TerminalHint(unittest.TestCase):
                 self.assertNotIn(b"from standard input", result.stderr)
 
 
-class NumberArguments(CliTestCase):
-    """A number argument that does not read whole is used as it reads, with a warning."""
+class CommandLineSlips(unittest.TestCase):
+    """A scale or distance that is not a number, or a name PLG cannot hold, stops
+    the run before anything is read or written: the problem and the usage line
+    on standard error, the tool's usage status, every file as it was."""
 
-    def test_warning_and_the_value_used(self):
-        scene = crlf("Tri-mesh, Vertices: 1 Faces: 0\nVertex 0: X: 1 Y: 2 Z: 3\n")
-        shd = b"1 0\nfree\n1 2 3\n"
-        rows = [  # tool, arguments, files, stdin, warning, what was written
-            # The scale and the name the wrong way round.
-            ("brenlo", ["box", "2"], {}, shd, ("scale", "box", "0"), "2 1 0\n0 0 0\n"),
-            ("brenlo", ["2.5x"], {}, shd, ("scale", "2.5x", "2.5"), "surf 1 0\n2 5 7\n"),
-            ("kestrio", ["box", "abc"], {"box.asc": scene}, b"", ("scale", "abc", "10"),
-             " 1 0\n10 30 20\n"),
-            ("marvolt", ["-s7cm", "c"], {"c.geom": b"1 0 0\n1 2 3\n"}, b"", ("scale", "7cm", "7"),
-             "c 1 0\n2 4 7\n"),
+    USAGE = {"kestrio": "Usage: KESTRIO <fname> [<scale>]\n",
+             "marvolt": "Usage: marvolt [-sscale] infile [infile ...]\n",
+             **{tool: f"Usage: {synopsis}\n" for tool, (_, synopsis) in FILTERS.items()}}
+    STDIN = {"jointex": "cube.plg", "tuvara": "shape.srf", "brenlo": "box.shd", "wickam": "house.byu"}
+
+    def test_nothing_is_read_written_or_replaced(self):
+        examples = clitest.SOURCE_DIR / "examples"
+        files = {p.name: p.read_bytes() for p in examples.iterdir() if p.suffix != ".sh"}
+        # Good results of earlier runs, which a slip once replaced.
+        files.update({"cube.plg": crlf("cube 1 0\n1 2 3\n"), "scene.plg": crlf("a 1 0\n4 5 6\n")})
+        rows = [  # tool, arguments, standard error before the usage line, status
+            ("kestrio", ["scene", "abc"], 'kestrio: the scale "abc" is not a number\n', 64),
+            ("kestrio", ["scene", "10x"], 'kestrio: the scale "10x" is not a number\n', 64),
+            ("kestrio", ["scene", ""], 'kestrio: the scale "" is not a number\n', 64),
+            # The whole command line is read first: cube, before the slip, is not converted.
+            ("marvolt", ["cube", "-s", "cube"], 'marvolt: the scale "cube" is not a number\n', 1),
+            ("marvolt", ["cube", "-s7cm", "cube"], 'marvolt: the scale "7cm" is not a number\n', 1),
+            ("marvolt", ["cube", "-s"], "marvolt: the option -s needs a scale\n", 1),
+            ("jointex", ["0,5"], 'jointex: the distance "0,5" is not a number\n', 64),
+            ("jointex", ["--help", "2"], 'jointex: the distance "--help" is not a number\n', 64),
+            ("tuvara", ["-x", "10"], 'tuvara: the scale "-x" is not a number\n', 64),
+            ("tuvara", ["shape.srf"], 'tuvara: the scale "shape.srf" is not a number\n', 64),
+            ("tuvara", ["10", "my shape"], 'tuvara: the name "my shape" is not one word\n', 64),
+            ("brenlo", ["-d10", "box"], 'brenlo: the scale "box" is not a number\n', 64),
+            ("brenlo", ["2", "box\t1"], 'brenlo: the name "box\t1" is not one word\n', 64),
+            ("wickam", ["-d10", "house"], "Ignoring unknown option '-d10'\n"
+             'wickam: the scale "house" is not a number\n', 64),
+            ("wickam", ["10", ""], 'wickam: the name "" is not one word\n', 64),
         ]
-        for tool, args, files, stdin, (what, arg, value), written in rows:
+        for tool, args, problem, status in rows:
             with self.subTest(tool=tool, args=args):
+                stdin = files[self.STDIN[tool]] if tool in self.STDIN else b""
                 result = clitest.run(tool, args, stdin, files)
-                self.assertEqual(result.status, 0, result.stdout)
-                self.assertEqual(result.stderr, crlf(clitest.number_warning(tool, what, arg, value)))
-                plg = {"kestrio": "box.plg", "marvolt": "c.plg"}.get(tool)
-                output = result.files[plg] if plg else result.stdout
-                self.assertTrue(output.endswith(crlf(written)), output)
+                self.assertEqual((result.status, result.stdout), (status, b""), result.stderr)
+                self.assertEqual(result.stderr, crlf(problem + self.USAGE[tool]))
+                self.assertEqual(result.files, files)
 
 
 class CollapsedPolygons(unittest.TestCase):

@@ -31,8 +31,10 @@ def scene(*lines):
     return crlf("".join(line + "\n" for line in lines))
 
 
-def unrecognized(word):
-    return f"Unrecognized token in 3DS File\n'{word}'\n(might be wrong file type)\a"
+def unrecognized(word, line, bell=True):
+    """The message for a line that begins with no keyword; the first of a run rings the bell."""
+    return (f"\nUnrecognized token in 3DS File, line {line}\n'{word}'\n(might be wrong file type)"
+            + ("\a" if bell else ""))
 
 
 def prompt(material):
@@ -103,20 +105,21 @@ class CommandLine(CliTestCase):
                 self.assertEqual(r.files[plg_file], crlf('"Box" 1 1\n10 30 20\n1 3 0 0 0\n'))
 
     def test_scale_is_read_only_from_exactly_two_arguments(self):
-        rows = [
-            (["box"], "10 30 20"),
-            (["box", "2.5"], "2 7 5"),
-            (["box", " -1e1x"], "-10 -30 -20"),
-            (["box", "abc"], "10 30 20"),
-            (["box", "2.5", "extra"], "10 30 20"),
-            (["box", "0.1"], "0 0 0"),
+        rows = [  # arguments, the vertex written, standard error
+            (["box"], "10 30 20", ""),
+            (["box", "2.5"], "2 7 5", ""),
+            (["box", " -1e1 "], "-10 -30 -20", ""),
+            (["box", "2.5", "extra"], "10 30 20",
+             'kestrio: warning: ignoring the extra arguments "2.5" "extra"\n'),
+            (["box", "0.1"], "0 0 0", ""),
         ]
-        for args, vertex in rows:
+        for args, vertex, stderr in rows:
             with self.subTest(args=args):
                 r = self.run_tool(args, files={"box.asc": scene("Tri-mesh, Vertices: 1 Faces: 0",
                                                                 "Vertex 0: X: 1.0 Y: 2.0 Z: 3.0"),
                                                "material.def": KNOWN})
-                self.check(r, status=0, stdout="", files={"box.plg": f" 1 0\n{vertex}\n"})
+                self.check(r, status=0, stdout="", stderr=stderr,
+                           files={"box.plg": f" 1 0\n{vertex}\n"})
 
     def test_files_that_cannot_be_opened(self):
         no_scene = "Could not open file(s): box.asc: No such file or directory\n"
@@ -183,7 +186,7 @@ class SceneConversion(CliTestCase):
         self.check(r, status=0, stderr=b"",
                    stdout='\nProcesssing: "Lamp"...\nProcesssing: "Box 01"...'
                           "\nProcesssing: Vertex list......\nProcesssing: Face list..."
-                          + '\nProcesssing: "Camera01"...' + unrecognized("Material:") + "\n",
+                          + '\nProcesssing: "Camera01"...' + unrecognized("Material:", 35) + "\n",
                    files={"box.plg": '"Box_01" 3 3\n6 1234 -12\n-12 390 0\n10 30 20\n'
                                      "1 3 0 2 1\n1 3 2 1 0\n1 3 1 1 1\n",
                           "material.def": KNOWN})
@@ -273,24 +276,22 @@ class RealSceneForms(CliTestCase):
             "box.asc": scene(*lines), "material.def": db, **files})
 
     def test_lines_that_belong_to_a_face(self):
-        rows = [  # lines after the face line, the face's code, unrecognised words
-            (['Material:"RED"', "Smoothing:  1"], 1, []),
-            (["Smoothing:  1, 10", 'Material:"RED"'], 1, []),
-            (["", "                                     Page 1", "", 'Material:"RED"'], 1, []),
-            (['Material:  "RED"  '], 1, []),
-            (["Material:RED"], 1, []),
-            (["MATERIAL:gold"], 3, []),
-            (['Material:""'], 2, []),
-            (["Smoothing: 1", "Smoothing: 2"], 2, ["Smoothing:"]),
-            (['Material:"RED"', 'Material:"GOLD"'], 1, ['Material:"GOLD"']),
-            ([], 2, []),
+        rows = [  # lines after the face line (line 5), the face's code, the message
+            (['Material:"RED"', "Smoothing:  1"], 1, ""),
+            (["Smoothing:  1, 10", 'Material:"RED"'], 1, ""),
+            (["", "                                     Page 1", "", 'Material:"RED"'], 1, ""),
+            (['Material:  "RED"  '], 1, ""),
+            (["Material:RED"], 1, ""),
+            (["MATERIAL:gold"], 3, ""),
+            (['Material:""'], 2, ""),
+            (["Smoothing: 1", "Smoothing: 2"], 2, unrecognized("Smoothing:", 7) + "\n"),
+            (['Material:"RED"', 'Material:"GOLD"'], 1, unrecognized('Material:"GOLD"', 7) + "\n"),
+            ([], 2, ""),
         ]
-        for after, code, unrecognised in rows:
+        for after, code, message in rows:
             with self.subTest(after=after):
                 r = self.convert([*self.VERTICES, "Face 0: A:0 B:1 C:2", *after])
-                self.check(r, status=0, stderr=b"",
-                           stdout="".join(unrecognized(w) for w in unrecognised)
-                           + ("\n" if unrecognised else ""),
+                self.check(r, status=0, stderr=b"", stdout=message,
                            files={"box.plg": self.PLG_VERTICES + f"{code} 3 0 1 2\n"})
 
     def test_material_names_from_their_own_line(self):
@@ -309,7 +310,7 @@ class RealSceneForms(CliTestCase):
 
     def test_material_line_without_a_face_before_it(self):
         r = self.convert([*self.VERTICES, 'Material:"RED"', "Face 0: A:0 B:1 C:2"])
-        self.check(r, status=0, stdout=unrecognized('Material:"RED"') + "\n",
+        self.check(r, status=0, stdout=unrecognized('Material:"RED"', 5) + "\n",
                    files={"box.plg": self.PLG_VERTICES + "2 3 0 1 2\n"})
 
     def test_lines_passed_over_without_a_message(self):
@@ -362,6 +363,20 @@ class RealSceneForms(CliTestCase):
                 self.check(r, status=1, files={"box.plg": OLD_PLG})
                 self.assertTrue(r.stdout.endswith(
                     crlf('\nNo triangle mesh (no "Tri-mesh" line) in box.asc\n')))
+
+
+    def test_file_of_another_format_rings_once_and_counts_the_rest(self):
+        # Lines 1 and 2 are skipped (empty, indented); every other line is unrecognized.
+        for count in (10, 11, 5000):
+            with self.subTest(count=count):
+                lines = ["", "  indented", *(f"{i + 1} 0 0" for i in range(count))]
+                r = self.convert(lines, **{"box.plg": OLD_PLG})
+                shown = "".join(unrecognized(str(i + 1), i + 3, bell=i == 0)
+                                for i in range(min(count, 10)))
+                rest = (f"\nUnrecognized tokens in {count - 10} more lines (not shown)"
+                        if count > 10 else "")
+                self.check(r, status=1, files={"box.plg": OLD_PLG}, stdout=shown + rest
+                           + '\nNo triangle mesh (no "Tri-mesh" line) in box.asc\n')
 
 
 class Materials(CliTestCase):

@@ -46,11 +46,12 @@ class CommandLine(CliTestCase):
             # arguments, messages before the conversion, x written
             (["c"], "", 10),
             (["-s100", "c"], "", 100),
-            (["-s", "c"], "", 0),         # with a warning, below
+            (["-s", "100", "c"], "", 100),  # the number in the next argument
+            (["-s", "-3", "c"], "", -3),
+            (["-s0", "c"], "", 0),
             (["-s2.5e1", "c"], "", 25),
-            (["-s7cm", "c"], "", 7),      # likewise
             (["-s16777217", "c"], "", 16777217),  # read in double precision, not single
-            (["-s  -3", "c"], "", -3),
+            (["-s  -3 ", "c"], "", -3),
             (["-S20", "c"], "Ignoring invalid option '-S20'\n", 10),
             (["-x", "c"], "Ignoring invalid option '-x'\n", 10),
             (["-", "c"], "Ignoring invalid option '-'\n", 10),
@@ -58,25 +59,15 @@ class CommandLine(CliTestCase):
         ]
         for args, before, x in rows:
             with self.subTest(args=args):
-                result = self.run_tool(args, files={"c.geom": one_vertex})
-                scale = args[0][2:]
-                warned = args[0].startswith("-s") and scale not in ("2.5e1", "100", "16777217",
-                                                                      "  -3")
-                self.check(result, stdout=before + converted(), status=0,
-                           stderr=clitest.number_warning("marvolt", "scale", scale, x) if warned
-                           else "", files={"c.plg": f"c 1 0\n{x} 0 0\n"})
+                result = self.run_tool(args, files={"c.geom": one_vertex, "c.plg": "old\n"})
+                self.check(result, stdout=before + converted(), status=0, stderr="",
+                           files={"c.plg": f"c 1 0\n{x} 0 0\n"})
 
     def test_each_name_uses_the_scale_in_force(self):
         result = self.run_tool(["a", "-s100", "b"], files={"a.geom": "1 0 0\n2 0 0\n",
                                                           "b.geom": "1 0 0\n2 0 0\n"})
         self.check(result, stdout=converted("a") + converted("b"), status=0,
                    files={"a.plg": "a 1 0\n10 0 0\n", "b.plg": "b 1 0\n100 0 0\n"})
-
-    def test_number_after_a_blank_is_a_name(self):
-        result = self.run_tool(["-s", "20", "c"], files={"c.geom": "1 0 0\n2 0 0\n"})
-        missing = start("20") + "Vertex order = clockwise\nCould not open geometry file '20.geom'\n"
-        self.check(result, stdout=missing + converted(), status=1,
-                   files={"c.plg": "c 1 0\n0 0 0\n", "20.plg": None})
 
     def test_any_failed_object_makes_status_1_and_the_rest_still_convert(self):
         missing = start("gone") + "Vertex order = clockwise\nCould not open geometry file 'gone.geom'\n"

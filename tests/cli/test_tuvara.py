@@ -16,23 +16,19 @@ class CommandLineAndRounding(CliTestCase):
 
     def test_scale_and_name_by_position(self):
         rows = [
-            # args, vertex line, header name, vertex written
-            ([], "-0.5 2.9 0", "surf", "-1 2 0"),
-            (["10"], "0.7 -1.2 0.1", "surf", "6 -13 1"),
-            (["2"], "1 -2 3.25", "surf", "2 -4 6"),
-            (["abc"], "1 -2 3", "surf", "0 0 0"),
-            (["-1"], "0.5 -0.5 0", "surf", "-1 0 0"),
-            (["  2.5e0xyz", "shape", "ignored"], "1 1 -1", "shape", "2 2 -3"),
-            (["1"], "-2147483648 1e-30 -1e-30", "surf", "-2147483648 0 -1"),
+            # args, vertex line, header name, vertex written, standard error
+            ([], "-0.5 2.9 0", "surf", "-1 2 0", ""),
+            (["10"], "0.7 -1.2 0.1", "surf", "6 -13 1", ""),
+            (["2"], "1 -2 3.25", "surf", "2 -4 6", ""),
+            (["-1"], "0.5 -0.5 0", "surf", "-1 0 0", ""),
+            (["  2.5e0", "shape", "ignored"], "1 1 -1", "shape", "2 2 -3",
+             'tuvara: warning: ignoring the extra argument "ignored"\n'),
+            (["1"], "-2147483648 1e-30 -1e-30", "surf", "-2147483648 0 -1", ""),
         ]
-        warnings = {"abc": "0", "  2.5e0xyz": "2.5"}
-        for args, vertex, name, written in rows:
+        for args, vertex, name, written, stderr in rows:
             with self.subTest(args=args, vertex=vertex):
                 result = self.run_tool(args, srf("0 1 0 1 1", vertex))
-                warned = args and args[0] in warnings
-                self.check(result, stdout=f"{HEAD}{name} 1 0\n{written}\n", status=0, stderr=(
-                    clitest.number_warning("tuvara", "scale", args[0], warnings[args[0]])
-                    if warned else ""))
+                self.check(result, stdout=f"{HEAD}{name} 1 0\n{written}\n", status=0, stderr=stderr)
 
 
 class CommentLines(CliTestCase):

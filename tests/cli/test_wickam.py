@@ -47,16 +47,15 @@ class CommandLine(CliTestCase):
             (["-x", "2"], single("byuinput", "2"), unknown("-x")),
             (["-2"], single("byuinput", "1"), unknown("-2")),
             (["2", "-d"], single("-d", "2"), ""),
-            (["-dx", "10"], double("byuinput", "10"), ""),
+            # Options are whole words: only -d asks for twins.
+            (["-dx", "10"], single("byuinput", "10"), unknown("-dx")),
+            (["-d10"], single("byuinput", "1"), unknown("-d10")),
             (["-", "-q", "-d", "2"], double("byuinput", "2"), unknown("-") + unknown("-q")),
             (["-D", "1"], single("byuinput", "1"), unknown("-D")),
             (["0"], single("byuinput", "0"), flat),
-            (["abc", "obj"], single("obj", "0"),
-             clitest.number_warning("wickam", "scale", "abc", 0) + flat),
-            ([""], single("byuinput", "0"), clitest.number_warning("wickam", "scale", "", 0) + flat),
-            (["10x", "cube", "more", "-d"], single("cube", "10"),
-             clitest.number_warning("wickam", "scale", "10x", 10)),
-            (["  +1e1"], single("byuinput", "10"), ""),
+            (["10", "cube", "more", "-d"], single("cube", "10"),
+             'wickam: warning: ignoring the extra arguments "more" "-d"\n'),
+            (["  +1e1 "], single("byuinput", "10"), ""),
         ]
         for args, stdout, stderr in rows:
             with self.subTest(args=args):
