@@ -64,15 +64,22 @@ void convert_scene(const std::string &base_name, float scale, plg::TextWriter &o
         memory = std::make_unique<plg::MemorySource>(held);
     }
     plg::ByteSource &source = memory ? static_cast<plg::ByteSource &>(*memory) : *scene;
-    std::vector<plg::ObjectCounts> found;
+    SceneLook look;
     {
         plg::TextReader first_look(source);
-        found = count_mesh_lines(first_look);
+        look = look_at_scene(first_look);
         if (first_look.failed() || !source.rewind())
             fail(status_failed, "\nCould not read " + scene_name + '\n');
     }
+    // Found before any question is asked, so that no answer is given in vain.
+    if (look.vertex_after_face != 0)
+        fail(status_failed, "\nThe vertex in line " + std::to_string(look.vertex_after_face) +
+                                " of " + scene_name +
+                                " comes after a face of its object; a PLG object lists all its "
+                                "vertices before its faces\n");
     plg::TextReader scene_reader(source);
-    convert_scene_lines(scene_reader, scene_name, found, plg_file->writer(), out, materials, scale);
+    convert_scene_lines(scene_reader, scene_name, look.meshes, plg_file->writer(), out, materials,
+                        scale);
     if (scene_reader.failed())
         fail(status_failed, "\nCould not read " + scene_name + '\n');
     if (!plg_file->commit(error))

@@ -1,7 +1,8 @@
 """Every real sample file of the corpus, converted and checked strictly.
 
 asc scenes go through kestrio, OFF objects through marvolt, Movie.BYU objects
-through wickam, and every PLG object so made through jointex. Each output must
+through wickam, SRF surfaces through tuvara, and every PLG file so made
+through jointex. Each output must
 parse strictly (counts that match the lines, indices in range, 16-bit codes)
 and hold exactly what the input says: the expected vertices and polygons are
 worked out here from the input files themselves. A real file that a tool
@@ -87,17 +88,43 @@ def welded(obj):
                          for code, indices in obj["polygons"]]}
 
 
-class JointexOver:
-    """Welds each PLG object made from a real file and checks the result."""
+def drawn(obj):
+    """Each polygon of an object as its code and the points it names: what a
+    renderer draws of it."""
+    return [(code, [obj["vertices"][i] for i in indices]) for code, indices in obj["polygons"]]
 
-    def check_welded(self, plg, expected, objects=1):
+
+def split_warning(tool, whole, parts):
+    name = whole["name"]
+    names = (f"{name}_1 and {name}_2" if parts == 2 else f"{name}_1 to {name}_{parts}")
+    return (f"{tool}: warning: object {name}: {len(whole['vertices'])} vertices and "
+            f"{len(whole['polygons'])} polygons are more than one PLG object holds (32767 of "
+            f"each); written as {parts} objects, {names}\n")
+
+
+class JointexOver:
+    """Welds every PLG object of a file made from a real file and checks the result."""
+
+    def check_welded(self, plg, expected):
         result = clitest.run("jointex", [], plg)
-        # jointex welds the first object and points out the next one.
-        next_line = 2 + len(expected["vertices"]) + len(expected["polygons"])
-        warning = ("" if objects == 1 else "Warning: only the first object was welded; "
-                   f"the input holds another from line {next_line} on\n")
-        self.check(result, status=0, stderr=warning)
-        self.assertEqual(parse_plg(result.stdout), [welded(expected)])
+        self.check(result, status=0, stderr=b"")
+        self.assertEqual(parse_plg(result.stdout), [welded(o) for o in expected])
+
+    def check_parts(self, plg, whole, parts):
+        """The objects of `plg` are the parts of `whole`: each a PLG object a strict
+        reader accepts (parse_plg), named NAME_1, NAME_2, ..., whose polygons, in
+        order, draw those of the whole object; each part's vertices are those
+        its polygons name, in their order in the whole object."""
+        objects = parse_plg(plg)
+        self.assertEqual([o["name"] for o in objects],
+                         [f"{whole['name']}_{k}" for k in range(1, parts + 1)])
+        self.assertEqual([p for o in objects for p in drawn(o)], drawn(whole))
+        for o in objects:
+            named = sorted({i for _, indices in o["polygons"] for i in indices})
+            self.assertEqual(named, list(range(len(o["vertices"]))))
+        # plgview reads every part as PLG (it finds problems, not a bad file).
+        self.assertIn(clitest.run("plgview", [], plg).status, (0, 1))
+        return objects
 
 
 class Scenes(CliTestCase, JointexOver):
@@ -135,7 +162,7 @@ class Scenes(CliTestCase, JointexOver):
                 plg = result.files[path.stem + ".plg"]
                 objects = with_codes(expected, codes)
                 self.assertEqual(parse_plg(plg), objects)
-                self.check_welded(plg, objects[0], len(objects))
+                self.check_welded(plg, objects)
 
 
 def numbers(text):
@@ -197,7 +224,7 @@ class OffObjects(CliTestCase, JointexOver):
                     f"{warning}All done '{name}'\n"))
                 plg = result.files[name + ".plg"]
                 self.assertEqual(parse_plg(plg), [expected])
-                self.check_welded(plg, expected)
+                self.check_welded(plg, [expected])
 
 
 BYU_NUMBER = re.compile(rb"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?")
@@ -233,30 +260,78 @@ class ByuObjects(CliTestCase, JointexOver):
             with self.subTest(file=path.name):
                 data = path.read_bytes()
                 result = self.run_tool(["1000", path.stem], data)
-                if path.name == "vtk_fran.g":
-                    # 52,260 polygons: sound Movie.BYU, but more than the signed
-                    # 16-bit polygon count of a PLG object can hold.
-                    self.assertEqual(BYU_NUMBER.findall(data)[:3], [b"1", b"26460", b"52260"])
-                    self.check(result, status=3, stdout=b"",
-                               stderr="wickam: the polygon count 52260 is outside 0 to 32767\n")
-                    continue
                 expected = byu_object(data, path.stem, 1000.0)
                 collapsed = clitest.count_collapsed(expected)
                 warning = (f"wickam: warning: {clitest.collapsed(collapsed, len(expected['polygons']))}\n"
                            if collapsed else "")
-                self.check(result, status=0, stderr=warning)
-                self.assertEqual(parse_plg(result.stdout), [expected])
-                self.check_welded(result.stdout, expected)
-                # Double-sided: each front line (reversed) is followed by its back line.
+                # vtk_fran.g has 52,260 polygons, more than one PLG object holds:
+                # it is written as two objects, and as four double-sided.
+                fran = path.name == "vtk_fran.g"
+                if fran:
+                    self.check(result, status=0, stderr=split_warning("wickam", expected, 2) + warning)
+                    parts = self.check_parts(result.stdout, expected, 2)
+                    self.check_welded(result.stdout, parts)
+                else:
+                    self.check(result, status=0, stderr=warning)
+                    self.assertEqual(parse_plg(result.stdout), [expected])
+                    self.check_welded(result.stdout, [expected])
+                # Double-sided: each front line (reversed) is followed by its back
+                # line, in the input order, and the colours go on in turn.
                 result = self.run_tool(["-d", "1000", path.stem], data)
-                twins_warning = (f"wickam: warning: "
-                                 f"{clitest.collapsed(2 * collapsed, 2 * len(expected['polygons']))}\n"
+                fronts = [indices for _, indices in expected["polygons"]]
+                twins = {"name": path.stem, "vertices": expected["vertices"],
+                         "polygons": [(k % 15 + 1, indices) for k, indices in enumerate(
+                             i for front in fronts for i in (front, front[::-1]))]}
+                twins_warning = (f"wickam: warning: {clitest.collapsed(2 * collapsed, 2 * len(fronts))}\n"
                                  if collapsed else "")
-                self.check(result, status=0, stderr=twins_warning)
-                obj, = parse_plg(result.stdout)
-                self.assertEqual(obj["vertices"], expected["vertices"])
-                self.assertEqual([indices for _, indices in obj["polygons"]],
-                                 [i for _, front in expected["polygons"] for i in (front, front[::-1])])
+                if fran:
+                    self.check(result, status=0,
+                               stderr=split_warning("wickam", twins, 4) + twins_warning)
+                    # A polygon and its twin stay in one part.
+                    for part in self.check_parts(result.stdout, twins, 4):
+                        self.assertEqual(len(part["polygons"]) % 2, 0)
+                else:
+                    self.check(result, status=0, stderr=twins_warning)
+                    self.assertEqual(parse_plg(result.stdout), [twins])
+
+
+def srf_object(text, name, scale):
+    """The PLG object tuvara makes of an SRF file: lines that begin with '*'
+    are comments; line 3 gives the counts; each polygon gets the cosine code
+    of its colour, and with sides 2 a reversed twin."""
+    lines = [line for line in text.splitlines() if not line.startswith("*")]
+    skip, nv, np_, _, sides = (int(v) for v in lines[2].split()[:5])
+    at = 3 + skip
+    vertices = [tuple(math.floor(single(v) * single(scale)) for v in line.split()[:3])
+                for line in lines[at:at + nv]]
+    polygons = []
+    for line in lines[at + nv:at + nv + np_]:
+        n, colour, *indices = (int(v) for v in line.split())
+        front = (0x10A8 | (colour & 15) << 8, [i - 1 for i in indices[:n]])
+        polygons += [front, (front[0], front[1][::-1])] if sides == 2 else [front]
+    return {"name": name, "vertices": vertices, "polygons": polygons}
+
+
+class SrfSurfaces(CliTestCase, JointexOver):
+    TOOL = "tuvara"
+
+    def test_real_surfaces(self):
+        files = clitest.corpus_files("srf", "*.srf")
+        if not files:
+            self.skipTest("no SRF corpus")
+        for path in files:
+            with self.subTest(file=path.name):
+                data = path.read_bytes()
+                expected = srf_object(data.decode("latin-1"), path.stem, 10.0)
+                result = self.run_tool(["10", path.stem], data)
+                collapsed = clitest.count_collapsed(expected)
+                warning = (f"tuvara: warning: {clitest.collapsed(collapsed, len(expected['polygons']))}\n"
+                           if collapsed else "")
+                self.check(result, status=0, stderr=warning)
+                comment, plg = result.stdout.split(b"\r\n", 1)
+                self.assertEqual(comment, b"# Created by TUVARA")
+                self.assertEqual(parse_plg(plg), [expected])
+                self.check_welded(plg, [expected])
 
 
 if __name__ == "__main__":

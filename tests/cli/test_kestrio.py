@@ -329,10 +329,6 @@ class RealSceneForms(CliTestCase):
             (["Face 0: A:0 B:1 C:2 Mtl:NEW", "Face 1: A:-1 B:1 C:2"],
              '\nFace 1 of object "Box" refers to vertex -1, which is not one of its 3 vertices, '
              "in line 7 of box.asc\n"),
-            # A vertex listed after the face that names it is not yet written.
-            (["Face 0: A:0 B:1 C:2 Mtl:NEW", "Face 1: A:0 B:3 C:2", "Vertex 3: X: 1 Y: 1 Z: 0"],
-             '\nFace 1 of object "Box" refers to vertex 3, which is not one of its 3 vertices, '
-             "in line 7 of box.asc\n"),
         ]
         for after, message in rows:
             with self.subTest(after=after):
@@ -342,13 +338,34 @@ class RealSceneForms(CliTestCase):
                 self.check(r, status=1, files={"box.plg": OLD_PLG, "material.def": "NEW 9\n"})
                 self.assertTrue(r.stdout.endswith(crlf(message)), r.stdout[-200:])
 
-    def test_object_larger_than_plg_can_hold(self):
-        lines = ['Named object: "Big"', "Tri-mesh, Vertices: 32768 Faces: 0",
-                 *(["Vertex 0: X: 0 Y: 0 Z: 0"] * 32768)]
+    def test_vertex_after_a_face_of_its_object_fails_before_any_question(self):
+        # PLG lists an object's vertices before its polygons: such a vertex
+        # would stand among the polygon lines.
+        rows = [  # the lines after the vertices, the line of the vertex
+            (["Face 0: A:0 B:1 C:2 Mtl:NEW", "Vertex 3: X: 1 Y: 1 Z: 0"], 7),
+            (["Face 0: A:0 B:1 C:2 Mtl:NEW", "Smoothing: 1", "Face 1: A:0 B:3 C:2",
+              "Vertex 3: X: 1 Y: 1 Z: 0", "Face 2: A:0 B:1 C:2"], 9),
+        ]
+        for after, line in rows:
+            with self.subTest(after=after):
+                r = self.convert(['Named object: "Box"', *self.VERTICES, *after],
+                                 b"f\n9\n", db=b"", **{"box.plg": OLD_PLG})
+                self.check(r, status=1, files={"box.plg": OLD_PLG, "material.def": b""}, stdout=(
+                    f"\nThe vertex in line {line} of box.asc comes after a face of its object; a "
+                    "PLG object lists all its vertices before its faces\n"))
+        # The vertices of the next object may follow the faces of one.
+        r = self.convert([*self.VERTICES, "Face 0: A:0 B:1 C:2", "Tri-mesh, Vertices: 1 Faces: 0",
+                          "Vertex 0: X: 1 Y: 1 Z: 0"])
+        self.check(r, status=0, files={"box.plg": self.PLG_VERTICES + "2 3 0 1 2\n 1 0\n10 0 10\n"})
+
+    def test_object_of_more_vertices_than_faces_can_name(self):
+        # A face names a vertex in 16 bits; an object of 65,535 is split (test_splitting.py).
+        lines = ['Named object: "Big"', "Tri-mesh, Vertices: 65536 Faces: 0",
+                 *(["Vertex 0: X: 0 Y: 0 Z: 0"] * 65536)]
         r = self.convert(lines, **{"box.plg": OLD_PLG})
         self.check(r, status=1, files={"box.plg": OLD_PLG})
-        self.assertTrue(r.stdout.endswith(crlf('\nObject "Big" has more than 32767 vertices, '
-                                               "more than a PLG object can hold\n")))
+        self.assertTrue(r.stdout.endswith(crlf('\nObject "Big" has more than 65535 vertices, '
+                                               "more than its faces can name\n")))
 
     def test_scene_without_a_triangle_mesh(self):
         rows = [
@@ -451,9 +468,9 @@ class Materials(CliTestCase):
                    "Face 0: A:0 B:0 C:0 Mtl:FIRST", "Face 1: A:0 B:0 C:0 Mtl:SECOND"]
         rows = [  # scene, answers, what ends the run
             (scene(*two_new), b"f\n1\n", "\nEnd of input: no surface given for material SECOND\n"),
-            (scene(*two_new, "Vertex 1: X: 1e30 Y: 0 Z: 0"), b"f\n1\nf\n2\n",
-             "\nvertex 2 of 2 in object (no name): coordinate 1.0000000150474662e+31 does not fit"
-             " a 32-bit integer\n"),
+            (scene(*two_new, "Tri-mesh, Vertices: 1 Faces: 0", "Vertex 0: X: 1e30 Y: 0 Z: 0"),
+             b"f\n1\nf\n2\n", "\nvertex 1 of 1 in object (no name): coordinate "
+             "1.0000000150474662e+31 does not fit a 32-bit integer\n"),
         ]
         for data, answers, ending in rows:
             with self.subTest(ending=ending):

@@ -226,7 +226,7 @@ class Geometry(CliTestCase):
             ("3\n", "Syntax error in line 1 of file 'c.geom'\n"),
             ("x 1 0\n", "Syntax error in line 1 of file 'c.geom'\n"),
             ("-1 1 0\n1 1\n", "Syntax error in line 1 of file 'c.geom'\n"),
-            ("1 40000 0\n1 1 1\n", "Syntax error in line 1 of file 'c.geom'\n"),
+            ("1 -40000 0\n1 1 1\n", "Syntax error in line 1 of file 'c.geom'\n"),
             ("1 2 0\n1 1 1\n3 1 1 1\n100 " + "1 " * 100 + "\n",
              STEPS + "Too many vertices in poly 2 in file 'c.geom'\n"),
             ("1 1 0\n1 0 0\n65636\n", STEPS + "Too many vertices in poly 1 in file 'c.geom'\n"),
