@@ -88,20 +88,6 @@ def welded(obj):
                          for code, indices in obj["polygons"]]}
 
 
-def drawn(obj):
-    """Each polygon of an object as its code and the points it names: what a
-    renderer draws of it."""
-    return [(code, [obj["vertices"][i] for i in indices]) for code, indices in obj["polygons"]]
-
-
-def split_warning(tool, whole, parts):
-    name = whole["name"]
-    names = (f"{name}_1 and {name}_2" if parts == 2 else f"{name}_1 to {name}_{parts}")
-    return (f"{tool}: warning: object {name}: {len(whole['vertices'])} vertices and "
-            f"{len(whole['polygons'])} polygons are more than one PLG object holds (32767 of "
-            f"each); written as {parts} objects, {names}\n")
-
-
 class JointexOver:
     """Welds every PLG object of a file made from a real file and checks the result."""
 
@@ -110,21 +96,6 @@ class JointexOver:
         self.check(result, status=0, stderr=b"")
         self.assertEqual(parse_plg(result.stdout), [welded(o) for o in expected])
 
-    def check_parts(self, plg, whole, parts):
-        """The objects of `plg` are the parts of `whole`: each a PLG object a strict
-        reader accepts (parse_plg), named NAME_1, NAME_2, ..., whose polygons, in
-        order, draw those of the whole object; each part's vertices are those
-        its polygons name, in their order in the whole object."""
-        objects = parse_plg(plg)
-        self.assertEqual([o["name"] for o in objects],
-                         [f"{whole['name']}_{k}" for k in range(1, parts + 1)])
-        self.assertEqual([p for o in objects for p in drawn(o)], drawn(whole))
-        for o in objects:
-            named = sorted({i for _, indices in o["polygons"] for i in indices})
-            self.assertEqual(named, list(range(len(o["vertices"]))))
-        # plgview reads every part as PLG (it finds problems, not a bad file).
-        self.assertIn(clitest.run("plgview", [], plg).status, (0, 1))
-        return objects
 
 
 class Scenes(CliTestCase, JointexOver):
@@ -268,7 +239,7 @@ class ByuObjects(CliTestCase, JointexOver):
                 # it is written as two objects, and as four double-sided.
                 fran = path.name == "vtk_fran.g"
                 if fran:
-                    self.check(result, status=0, stderr=split_warning("wickam", expected, 2) + warning)
+                    self.check(result, status=0, stderr=f"wickam: warning: {clitest.split_message(expected, 2)}\n" + warning)
                     parts = self.check_parts(result.stdout, expected, 2)
                     self.check_welded(result.stdout, parts)
                 else:
@@ -286,10 +257,9 @@ class ByuObjects(CliTestCase, JointexOver):
                                  if collapsed else "")
                 if fran:
                     self.check(result, status=0,
-                               stderr=split_warning("wickam", twins, 4) + twins_warning)
-                    # A polygon and its twin stay in one part.
-                    for part in self.check_parts(result.stdout, twins, 4):
-                        self.assertEqual(len(part["polygons"]) % 2, 0)
+                               stderr=f"wickam: warning: {clitest.split_message(twins, 4)}\n"
+                               + twins_warning)
+                    self.check_parts(result.stdout, twins, 4, twins=True)
                 else:
                     self.check(result, status=0, stderr=twins_warning)
                     self.assertEqual(parse_plg(result.stdout), [twins])
