@@ -432,11 +432,15 @@ class Materials(CliTestCase):
         faces = scene("Tri-mesh, Vertices: 1 Faces: 3", "Vertex 0: X: 0 Y: 0 Z: 0",
                       "Face 0: A:0 B:0 C:0 Mtl:gold", "Face 1: A:0 B:0 C:0 Mtl:LOST",
                       "Face 2: A:0 B:0 C:0 Mtl:NEW")
-        warning = "\nWarning: line {} of material.def is not a material name and a code; passed over"
+        warning = ("\nWarning: line {} of material.def: a material name without a decimal code "
+                   "after it; the rest of the line is passed over")
         rows = [  # material.def, warnings for lines, what is appended
             (crlf("RED 1\n# metals\nGOLD 8200\nBROKEN abc\nHEX 0x10\n") + b"LOST 3",
              [4, 5], b"\r\nNEW 5\r\n"),
             (crlf("  # all\n\nGOLD 8200\nLOST 3\n"), [], b"NEW 5\r\n"),
+            # Pairs: any number on a line, a code on the line after its name.
+            (crlf("GOLD 8200 LOST 3\n"), [], b"NEW 5\r\n"),
+            (crlf("GOLD\n8200 LOST\n3\n"), [], b"NEW 5\r\n"),
             # What follows a Ctrl-Z is not read; new lines go before it.
             (crlf("GOLD 8200\nLOST 3\n") + b"\x1aold notes", [], b"NEW 5\r\n"),
         ]
