@@ -3,6 +3,7 @@
 #include "kestrio/material_database.hpp"
 #include "kestrio/scene_reader.hpp"
 #include "plg/command_line.hpp"
+#include "plg/file_names.hpp"
 #include "plg/numbers.hpp"
 #include "plg/replacing_file.hpp"
 
@@ -26,9 +27,16 @@ constexpr const char *usage =
     "\n  and <scale> is the scalefactor used when transforming floating"
     "\n  point coordinates to integers. Default = 10.0\n";
 
-// Everything from the last dot on is dropped, even a dot in a directory name.
+// The argument without its suffix: everything from the last dot of its file
+// name on, a dot in a folder name ("./scene", "../models/box") being none,
+// and neither is the dot that begins a file name (".scene").
 std::string base_name_of(const std::string &argument) {
-    return argument.substr(0, argument.rfind('.'));
+    const std::size_t slash = argument.rfind('/');
+    const std::size_t file_name = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = argument.rfind('.');
+    if (dot == std::string::npos || dot <= file_name)
+        return argument;
+    return argument.substr(0, dot);
 }
 
 // Every byte of a source, for one that cannot be read twice.
@@ -42,7 +50,7 @@ bool read_whole(plg::ByteSource &source, std::string &bytes) {
 
 void convert_scene(const std::string &base_name, float scale, plg::TextWriter &out,
                    MaterialDatabase &materials) {
-    const std::string scene_name = base_name + ".asc";
+    const std::string scene_name = plg::file_with_suffix(base_name, ".asc");
     const std::string plg_name = base_name + ".plg";
     materials.load_material_database();
     errno = 0;

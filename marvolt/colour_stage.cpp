@@ -4,6 +4,7 @@
 // here stops the conversion: without a colour map every polygon gets code 1.
 #include "marvolt/off_object.hpp"
 
+#include "plg/file_names.hpp"
 #include "plg/numbers.hpp"
 
 #include <array>
@@ -207,9 +208,9 @@ ColourMap read_polygon_colors(const ObjectSettings &settings, const std::string 
         break;
     }
     // The indexed file wins when both exist; finding neither is no error.
-    if (std::string indexed = input_name + ".ipcol"; can_open(indexed))
+    if (std::string indexed = plg::file_with_suffix(input_name, ".ipcol"); can_open(indexed))
         return read_indexed_colors(indexed, messages);
-    if (std::string generic = input_name + ".pcol"; can_open(generic))
+    if (std::string generic = plg::file_with_suffix(input_name, ".pcol"); can_open(generic))
         return read_generic_colors(generic, messages);
     return {};
 }

@@ -4,6 +4,7 @@
 #include "marvolt/off_object.hpp"
 
 #include "marvolt/marvolt.hpp"
+#include "plg/file_names.hpp"
 #include "plg/numbers.hpp"
 #include "plg/object_writer.hpp"
 
@@ -177,8 +178,9 @@ void convert_open_geometry(GeometryReader &geometry, const ObjectSettings &setti
 
 void convert_geometry(const ObjectSettings &settings, const std::string &input_name, double scale,
                       const ColourMap &colours, plg::TextWriter &plg, plg::TextWriter &messages) {
-    const std::string geometry_name =
-        settings.geometry_file ? *settings.geometry_file : input_name + ".geom";
+    const std::string geometry_name = settings.geometry_file
+                                          ? *settings.geometry_file
+                                          : plg::file_with_suffix(input_name, ".geom");
     auto source = plg::FileSource::open(geometry_name);
     if (!source)
         fail("Could not open geometry file '" + geometry_name + "'\n");

@@ -87,20 +87,44 @@ class CommandLine(CliTestCase):
                           "\n  point coordinates to integers. Default = 10.0\n")
         self.assertEqual(r.files, {})
 
-    def test_names_drop_everything_from_the_last_dot(self):
-        rows = [  # argument, scene file, PLG file
-            ("box.x.asc", "box.x.asc", "box.x.plg"),
-            ("box.asc", "box.asc", "box.plg"),
-            ("box.x", "box.asc", "box.plg"),
-            ("box", "box.asc", "box.plg"),
-            ("d.v/box", "d.asc", "d.plg"),
+    def test_names_drop_the_suffix_of_the_file_name(self):
+        rows = [  # argument, scene files, the scene read, PLG file
+            ("box.x.asc", ["box.x.asc"], "box.x.asc", "box.x.plg"),
+            ("box.asc", ["box.asc"], "box.asc", "box.plg"),
+            ("box.x", ["box.asc"], "box.asc", "box.plg"),
+            ("box", ["box.asc"], "box.asc", "box.plg"),
+            # A dot in a folder name is no suffix; the PLG file is beside the scene.
+            ("d.v/box", ["d.v/box.asc"], "d.v/box.asc", "d.v/box.plg"),
+            ("./box", ["box.asc"], "box.asc", "box.plg"),
+            ("../m.1/box", ["../m.1/box.asc"], "../m.1/box.asc", "../m.1/box.plg"),
+            ("d.v/box.asc", ["d.v/box.asc"], "d.v/box.asc", "d.v/box.plg"),
+            (".box", [".box.asc"], ".box.asc", ".box.plg"),
+            # NAME.ASC, as DOS named files, when there is no NAME.asc.
+            ("TESTI", ["TESTI.ASC"], "TESTI.ASC", "TESTI.plg"),
+            ("TESTI.ASC", ["TESTI.ASC"], "TESTI.ASC", "TESTI.plg"),
+            ("testi", ["testi.ASC", "testi.asc"], "testi.asc", "testi.plg"),
         ]
-        for arg, scene_file, plg_file in rows:
+        box = ONE_FACE.replace(b"NEW", b"RED")
+        for arg, scene_files, scene_read, plg_file in rows:
             with self.subTest(arg=arg):
-                r = self.run_tool([arg], files={scene_file: ONE_FACE.replace(b"NEW", b"RED"),
-                                                "material.def": KNOWN})
+                folder = Path(tempfile.mkdtemp(prefix="plg-kestrio-names-"))
+                self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+                work = folder / "work"
+                work.mkdir()
+                for name in scene_files:
+                    # The scene read holds a face of RED, any other of GOLD.
+                    path = work / name
+                    path.parent.mkdir(parents=True, exist_ok=True)
+                    path.write_bytes(box if name == scene_read else box.replace(b"RED", b"GOLD"))
+                r = self.run_tool([arg], files={"material.def": KNOWN}, keep_folder=work)
                 self.check(r, status=0)
-                self.assertEqual(r.files[plg_file], crlf('"Box" 1 1\n10 30 20\n1 3 0 0 0\n'))
+                self.assertEqual((work / plg_file).read_bytes(),
+                                 crlf('"Box" 1 1\n10 30 20\n1 3 0 0 0\n'))
+
+    def test_no_scene_in_either_letter_case(self):
+        r = self.run_tool(["TESTI"], files={"material.def": KNOWN, "testi.asc": ONE_FACE})
+        self.check(r, status=255, stdout="Could not open file(s): TESTI.asc: No such file or "
+                                        "directory\n")
 
     def test_scale_is_read_only_from_exactly_two_arguments(self):
         rows = [
