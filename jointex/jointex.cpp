@@ -89,15 +89,21 @@ Header read_header(plg::UsefulLineReader &lines) {
     return *header;
 }
 
-// A header line and nothing else, whose name is no number, as a polygon
-// line's surface code is.
+// True when the whole word is a number: a polygon line's surface code, a
+// vertex line's coordinate.
+bool is_number(std::string_view word) {
+    plg::LineCursor integer(word), real(word);
+    return plg::read_integer<plg::strict_auto_base_integer>(integer) ||
+           (plg::read_real<double>(real) && real.peek() < 0);
+}
+
+// A header line and nothing else, whose name is no number, as the first word
+// of a polygon or vertex line is: "3cube 8 6" is a header, "1.5 2 3" is not.
 bool reads_as_header(std::string_view line) {
-    plg::LineCursor name(line);
-    const std::optional<Header> header = header_of(line);
-    if (!header || plg::read_integer<plg::auto_base_integer>(name))
-        return false;
     plg::LineCursor words(line);
-    for (int field = 0; field < 3; ++field)
+    if (!header_of(line) || is_number(plg::read_word(words)))
+        return false;
+    for (int field = 1; field < 3; ++field)
         plg::read_word(words);
     return plg::read_word(words).empty();
 }
