@@ -1,5 +1,6 @@
 // Times jointex's weld against a plain linear scan over the kept vertices, on
-// generated objects, and checks that both give the same result.
+// generated objects and a scene of objects welded in turn, and checks that
+// both give the same result.
 // Usage: bench_jointex [seconds per measurement, default 0.3]
 //        bench_jointex --linear-scan-process [DISTANCE] < IN > OUT
 // The second form is jointex itself, reading and writing the same text,
@@ -122,6 +123,33 @@ bool measure(const char *name, const std::vector<Point> &input, double budget) {
     return ok;
 }
 
+// A scene: objects welded one after the other, each on its own, as jointex
+// welds its input.
+bool measure_scene(const char *name, const std::vector<std::vector<Point>> &objects,
+                   double budget) {
+    const float threshold = jointex::weld_threshold(1.0f);
+    bool ok = true;
+    std::size_t input = 0, kept = 0;
+    for (const std::vector<Point> &object : objects) {
+        const WeldResult indexed = jointex::weld_vertices(object, threshold);
+        ok &= same(indexed, weld_by_linear_scan(object, threshold));
+        input += object.size();
+        kept += indexed.kept.size();
+    }
+    auto weld_all = [&](WeldResult (*weld)(std::span<const Point>, float)) {
+        WeldResult last;
+        for (const std::vector<Point> &object : objects)
+            last = weld(object, threshold);
+        return last;
+    };
+    const double t_index =
+        seconds_per_call([&] { return weld_all(jointex::weld_vertices); }, budget);
+    const double t_scan = seconds_per_call([&] { return weld_all(weld_by_linear_scan); }, budget);
+    std::printf("%-20s %6zu %6zu %14.3f %14.3f %9.1fx %s\n", name, input, kept, t_index * 1e6,
+                t_scan * 1e6, t_scan / t_index, ok ? "" : "RESULTS DIFFER");
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -137,6 +165,11 @@ int main(int argc, char **argv) {
     ok &= measure("nothing merges", nothing_merges(full), budget);
     ok &= measure("half merge", half_merge(full), budget);
     ok &= measure("everything merges", everything_merges(full), budget);
+    // 25 objects of 1,310 or 1,311 vertices, 32,767 in all, every second merging.
+    std::vector<std::vector<Point>> scene;
+    for (std::size_t k = 0; k < 25; ++k)
+        scene.push_back(half_merge(full / 25 + (k < full % 25 ? 1 : 0)));
+    ok &= measure_scene("scene, 25 objects", scene, budget);
     for (std::size_t n : {4, 16, 32, 64, 65, 100, 128, 256, 1024}) {
         ok &=
             measure(("small, none merge " + std::to_string(n)).c_str(), nothing_merges(n), budget);

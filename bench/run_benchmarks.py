@@ -23,7 +23,12 @@ ratios of the pairs:
 - plgfit reducing a torus of 32,767 triangles in one surface code to 10% of
   its polygons, against cat of the input plus meshoptimizer's simplify call
   alone on the same triangles, timed within bench_simplify (target: at most
-  2.0 times).
+  2.0 times);
+- jointex on whole scenes, every object welded in turn, against the
+  linear-scan jointex: the corpus city scene (25 objects, converted by
+  kestrio; skipped with a message where the corpus is absent) alone, where
+  both are mostly the start of a process, and followed by the object of
+  32,767 vertices (target: at least 50 times faster).
 
 plgview: a report and a 1024-pixel picture of a torus mesh of 32,767 triangles
 and of a soup of 32,767 random triangles that span the picture, against the
@@ -32,13 +37,18 @@ report alone.
 Memory: the peak resident memory of each tool on a small object and on the
 one at the limit (target: the same), and on an input with one line of
 --long-line-mb megabytes that the tool must read whole (target: at most
-about twice the line).
+about twice the line); and jointex's on a scene of several objects at the
+limit against one (target: the same, memory follows the largest object).
+
+The corpus is found through PLG_CORPUS_DIR, else in ../shared/corpus beside
+the source tree.
 """
 
 import argparse
 import math
 import os
 import random
+import re
 import shutil
 import statistics
 import subprocess
@@ -46,7 +56,10 @@ import sys
 import tempfile
 from pathlib import Path
 
-LIMIT = 32767  # vertex and polygon counts are signed 16-bit
+LIMIT = 32767
+SOURCE_DIR = Path(__file__).resolve().parents[1]
+CORPUS_DIR = Path(os.environ.get("PLG_CORPUS_DIR", SOURCE_DIR.parent / "shared" / "corpus"))
+CITY_SCENE = "asc/secondreality_city.asc"  # vertex and polygon counts are signed 16-bit
 SMALL = 100
 
 
@@ -235,6 +248,31 @@ class Runner:
         return statistics.median(times[0]), statistics.median(times[1]), ratio, peak
 
 
+def write_city_plg(runner):
+    """The corpus city scene converted by kestrio (scale 10), one PLG object
+    per mesh, every material answered by a material.def written here; None
+    when the corpus is absent."""
+    scene = CORPUS_DIR / CITY_SCENE
+    if not scene.is_file():
+        return None
+    text = scene.read_bytes()
+    (runner.work / "city.asc").write_bytes(text)
+    names = dict.fromkeys(["NO_MATERIAL", *(m.decode("latin-1") for m in re.findall(
+        rb'Material:\s*"([^"\r\n]*)"', text))])
+    with open(runner.work / "material.def", "w", newline="") as f:
+        f.writelines(f"{name} {4352 + k}\r\n" for k, name in enumerate(names))
+    subprocess.run([runner.program("kestrio"), "city"], cwd=runner.work, check=True,
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+    return runner.work / "city.plg"
+
+
+def concatenate(work, name, paths):
+    with open(work / name, "wb") as out:
+        for path in paths:
+            out.write(path.read_bytes())
+    return work / name
+
+
 def write_inputs(work, writer, verts, polys, long_line=0):
     return writer(work, verts, polys, long_line=long_line) if long_line else writer(work, verts, polys)
 
@@ -250,7 +288,7 @@ def time_table(runner, args):
     def row(tool, what, size, seconds, peak_kib, base_name, base, ratio, target, met):
         print(f"{tool:<8} {what:<40} {size / 1e6:>6.2f}MB {seconds * 1000:>6.1f}ms {size / 1e6 / seconds:>7.1f} "
               f"{peak_kib / 1024:>6.1f}MB {base * 1000:>9.1f}ms {base_name:<4}"
-              f" {ratio:>6.1f}x {target:>8} {'met' if met else 'NOT MET'}")
+              f" {ratio:>6.1f}x {target:>8} {'' if met is None else 'met' if met else 'NOT MET'}")
 
     for tool, what, writer, tool_args, stdin_name in TOOLS:
         files = write_inputs(work, writer, verts, polys)
@@ -272,6 +310,19 @@ def time_table(runner, args):
                                                      (jointex, stdin_name))
         row(tool, "distance 1e-6, coordinates 3e6 to 4e6", tiny_size, seconds, peak, "ord.", ordinary,
             ratio, "<= 2.0x", ratio <= 2.0)
+        city = write_city_plg(runner)
+        if city is None:
+            print(f"jointex  whole scenes: skipped, no corpus city scene at {CORPUS_DIR / CITY_SCENE}")
+            continue
+        scenes = [(city, "city scene, 25 objects", "none", None),
+                  (concatenate(work, "scene.plg", [city, files[0]]),
+                   "city scene and the 32767 V object", ">= 50x", 50)]
+        for path, what, target, least in scenes:
+            seconds, scan, ratio, peak = runner.pair(
+                max(5, args.repeat // 2), ([runner.program("jointex"), "0.5"], path.name),
+                ([runner.program("bench_jointex"), "--linear-scan-process", "0.5"], path.name))
+            row(tool, what, path.stat().st_size, seconds, peak, "scan", scan, 1 / ratio, target,
+                None if least is None else 1 / ratio >= least)
     plgfit_row(runner, args, row)
     print("\ntime, baseline: medians of runs alternating with each other. ratio: the median of the\n"
           "ratios of each run to the baseline run right after it: time / baseline, except against the\n"
@@ -342,6 +393,13 @@ def memory_table(runner, args):
     print("\nline ratio: peak memory with the long line / the line's length (target: about 2 at most).\n"
           "The long line: kestrio an object name, jointex a comment, tuvara and brenlo a free-text\n"
           "line, marvolt and wickam blanks between two numbers.")
+    # jointex holds one object at a time: a scene of many objects at the limit
+    # takes what one takes.
+    one = write_plg(work, *limit, name="one.plg")[0]
+    several = concatenate(work, "several.plg", [one] * 8)
+    peaks = [runner.run([runner.program("jointex"), "0.5"], path.name)[1] for path in (one, several)]
+    print(f"\njointex, peak memory: one object at the limit {peaks[0] / 1024:.1f}MB, a scene of 8 "
+          f"such objects {peaks[1] / 1024:.1f}MB (target: the same).")
 
 
 def main():

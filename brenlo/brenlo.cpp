@@ -40,24 +40,24 @@ struct ShdCounts {
     int polygons;
 };
 
-// Line 1: two decimal counts, each taken to 16 bits.
+// Line 1: two decimal counts, each taken to 16 bits read unsigned.
 ShdCounts read_count_line(plg::FilterInput &input) {
     plg::LineCursor fields(input.next({"the count line"}));
     std::optional<std::int64_t> vertices = plg::read_integer(fields);
     std::optional<std::int64_t> polygons = vertices ? plg::read_integer(fields) : std::nullopt;
     if (!polygons)
         input.fail("the count line holds fewer than two numbers");
-    return {plg::low16(*vertices), plg::low16(*polygons)};
+    return {input.count(*vertices, "vertex count"), input.count(*polygons, "polygon count")};
 }
 
 // "n i1 ... in", with no colour. Only the first 100 indices fit the fixed
 // table; the rest of a longer line stays unread.
 void convert_shd_polygon(const plg::FilterInput &input, std::string_view line, int number,
                          bool twins, plg::ObjectWriter &object) {
-    std::array<std::int16_t, index_table_size> table;
+    std::array<plg::VertexIndex, index_table_size> table;
     plg::LineCursor fields(line);
     const int count = input.read_polygon_vertex_count(fields, number);
-    const int vertices = static_cast<int>(object.counts().vertices);
+    const std::int64_t vertices = object.counts().vertices;
     const std::size_t stored = std::min(static_cast<std::size_t>(count), table.size());
     for (std::size_t i = 0; i < stored; ++i)
         table[i] = input.read_polygon_index(fields, number, vertices);
@@ -73,20 +73,18 @@ void run_brenlo(const plg::Arguments &args, plg::Streams streams) {
         return;
     plg::FilterInput input(streams.in, read_shd_line, status_bad_input);
     const ShdCounts counts = read_count_line(input);
-    input.require_not_negative(counts.vertices, "vertex count");
-    input.require_not_negative(counts.polygons, "polygon count");
     const plg::ObjectStyle style{
         plg::CodeForm::hexadecimal, {settings->scale}, status_coordinate_range};
     plg::ObjectWriter object(
         streams.out, style, settings->name,
-        input.header_counts(counts.vertices, counts.polygons, settings->double_sided));
+        plg::ObjectCounts::of(counts.vertices, counts.polygons, settings->double_sided));
 
     input.next({"line", 2});
     input.convert_vertex_lines(counts.vertices, object);
     input.convert_polygon_lines(counts.polygons, [&](std::string_view line, int number) {
         convert_shd_polygon(input, line, number, settings->double_sided, object);
     });
-    plg::warn_of_collapsed_polygons(object.collapsed_polygons(), usage.tool, streams.err);
+    plg::warn_of_object(object, usage.tool, streams.err);
 }
 
 } // namespace brenlo

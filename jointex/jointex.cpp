@@ -28,10 +28,10 @@ struct Header {
 
 constexpr plg::FilterUsage usage{
     "jointex", "a PLG object", "jointex [distance] < in.plg > out.plg",
-    "Welds the first PLG object on standard input and writes it to standard output:\n"
-    "every vertex closer than the distance (default 1) to a vertex kept before it\n"
-    "becomes that vertex, and the polygons are renumbered. Messages go to standard\n"
-    "error. See jointex(1).\n"};
+    "Welds every PLG object on standard input, each on its own, and writes it to\n"
+    "standard output: every vertex closer than the distance (default 1) to a vertex\n"
+    "kept before it in its object becomes that vertex, and the polygons are\n"
+    "renumbered. Messages go to standard error. See jointex(1).\n"};
 
 // Without an argument the distance is 1.
 float weld_threshold_of(const plg::Arguments &args, plg::TextWriter &err) {
@@ -90,26 +90,46 @@ Header read_header(plg::UsefulLineReader &lines) {
     return *header;
 }
 
-// A header line and nothing else, whose name is no number, as a polygon
-// line's surface code is.
+// True when the whole word is a number: a polygon line's surface code, a
+// vertex line's coordinate.
+bool is_number(std::string_view word) {
+    plg::LineCursor integer(word), real(word);
+    return plg::read_integer<plg::strict_auto_base_integer>(integer) ||
+           (plg::read_real<double>(real) && real.peek() < 0);
+}
+
+// A header line and nothing else, whose name is no number, as the first word
+// of a polygon or vertex line is: "3cube 8 6" is a header, "1.5 2 3" is not.
 bool reads_as_header(std::string_view line) {
-    plg::LineCursor name(line);
-    const std::optional<Header> header = header_of(line);
-    if (!header || plg::read_integer<plg::auto_base_integer>(name))
-        return false;
     plg::LineCursor words(line);
-    for (int field = 0; field < 3; ++field)
+    if (!header_of(line) || is_number(plg::read_word(words)))
+        return false;
+    for (int field = 1; field < 3; ++field)
         plg::read_word(words);
     return plg::read_word(words).empty();
 }
 
-// Only the first object of the input is welded. When another header line
-// follows it, the user is told, so that no object is lost unnoticed.
-void warn_of_another_object(plg::UsefulLineReader &lines, plg::TextWriter &err) {
+bool holds_only_blanks(std::string_view line) {
+    plg::LineCursor cursor(line);
+    plg::skip_space(cursor);
+    return cursor.peek() < 0;
+}
+
+// The header of the next object, after comment and blank lines. Empty at the
+// end of the input, and where a line that is no header ends it, with a
+// warning naming that line: what follows it is not read.
+std::optional<Header> next_header(plg::UsefulLineReader &lines, plg::TextWriter &err) {
     std::string_view line;
-    if (lines.next(line) && reads_as_header(line))
-        err << "Warning: only the first object was welded; the input holds another from line "
-            << static_cast<long long>(lines.line_number()) << " on\n";
+    while (lines.next(line))
+        if (!holds_only_blanks(line)) {
+            if (reads_as_header(line))
+                return header_of(line);
+            err << usage.tool << ": warning: line " << static_cast<long long>(lines.line_number())
+                << " is not the header of an object (a name and two counts); the input ends "
+                   "there\n";
+            return std::nullopt;
+        }
+    return std::nullopt;
 }
 
 // Up to three reals; those not read keep the values of the previous vertex.
@@ -138,7 +158,7 @@ template <class T> std::unique_ptr<T[]> zero_filled(int count) {
 
 class PolygonCopier {
   public:
-    PolygonCopier(const std::int16_t *index_map, int vertex_count, plg::ObjectWriter &object)
+    PolygonCopier(const plg::VertexIndex *index_map, int vertex_count, plg::ObjectWriter &object)
         : index_map_(index_map), vertex_count_(vertex_count), object_(object) {}
 
     // Writes one polygon line with its indices mapped to kept vertices. The
@@ -160,30 +180,61 @@ class PolygonCopier {
     }
 
   private:
-    const std::int16_t *index_map_;
+    const plg::VertexIndex *index_map_;
     int vertex_count_;
     plg::ObjectWriter &object_;
-    std::vector<std::int16_t> indices_;
+    std::vector<plg::VertexIndex> indices_;
 };
 
 // The two tables, taken once for the vertex count of the header: the kept
 // vertices and the map from input vertices to kept ones.
+// An object of no vertices needs none.
 struct Tables {
     std::unique_ptr<Point[]> kept;
-    std::unique_ptr<std::int16_t[]> index_map;
+    std::unique_ptr<plg::VertexIndex[]> index_map;
 };
 Tables allocate_tables(int vertex_count) {
     Tables tables;
-    if (vertex_count > 0)
+    if (vertex_count >= 0)
         tables.kept = zero_filled<Point>(vertex_count);
     if (!tables.kept)
         fail(status_no_vertex_table,
              "Could not allocate memory for " + std::to_string(vertex_count) + " vertices!");
-    tables.index_map = zero_filled<std::int16_t>(vertex_count);
+    tables.index_map = zero_filled<plg::VertexIndex>(vertex_count);
     if (!tables.index_map)
         fail(status_no_index_map,
              "Could not allocate memory for " + std::to_string(vertex_count) + " mappings!");
     return tables;
+}
+
+// Welds one object and writes it. The tables live as long as the object, so
+// that memory follows the largest object, not the input.
+void weld_object(const Header &header, float threshold, plg::UsefulLineReader &lines,
+                 plg::TextWriter &out) {
+    const int n = header.vertex_count;
+    const Tables tables = allocate_tables(n);
+    const std::span<plg::VertexIndex> index_map(tables.index_map.get(),
+                                                static_cast<std::size_t>(n));
+
+    VertexWelder welder(tables.kept.get(), index_map.size(), threshold);
+    Point current{0.0f, 0.0f, 0.0f};
+    for (plg::VertexIndex &mapped : index_map) {
+        read_coordinates(need_line(lines, "reading vertices"), current);
+        mapped = welder.weld(current);
+    }
+
+    const int unique_count = welder.unique_count();
+    require_kept_vertices_fit(header.name, tables.kept.get(), unique_count);
+    plg::ObjectWriter object(out, welded_style, header.name,
+                             plg::ObjectCounts{unique_count, header.polygon_count});
+    for (const Point &kept : std::span(tables.kept.get(), static_cast<std::size_t>(unique_count)))
+        object.vertex(kept.x, kept.y, kept.z);
+
+    PolygonCopier copier(index_map.data(), n, object);
+    for (int p = 0; p < header.polygon_count; ++p) {
+        const std::string_view line = need_line(lines, "reading polys");
+        copier.copy(line, lines.line_number());
+    }
 }
 
 } // namespace
@@ -194,33 +245,12 @@ void run_jointex(const plg::Arguments &args, plg::Streams streams) {
     const float threshold = weld_threshold_of(args, streams.err);
     plg::begin_filter(streams, usage);
     plg::UsefulLineReader lines(streams.in);
-
-    const Header header = read_header(lines);
-    const int n = header.vertex_count;
-    const Tables tables = allocate_tables(n);
-    // Taken for a count above 0.
-    const std::span<std::int16_t> index_map(tables.index_map.get(), static_cast<std::size_t>(n));
-
-    VertexWelder welder(tables.kept.get(), index_map.size(), threshold);
-    Point current{0.0f, 0.0f, 0.0f};
-    for (std::int16_t &mapped : index_map) {
-        read_coordinates(need_line(lines, "reading vertices"), current);
-        mapped = static_cast<std::int16_t>(welder.weld(current));
+    // Each object goes out as soon as it is welded, for the next tool of a pipe.
+    for (std::optional<Header> header = read_header(lines); header;
+         header = next_header(lines, streams.err)) {
+        weld_object(*header, threshold, lines, streams.out);
+        streams.out.flush();
     }
-
-    const int unique_count = welder.unique_count();
-    require_kept_vertices_fit(header.name, tables.kept.get(), unique_count);
-    plg::ObjectWriter object(streams.out, welded_style, header.name,
-                             plg::ObjectCounts{unique_count, header.polygon_count});
-    for (const Point &kept : std::span(tables.kept.get(), static_cast<std::size_t>(unique_count)))
-        object.vertex(kept.x, kept.y, kept.z);
-
-    PolygonCopier copier(index_map.data(), n, object);
-    for (int p = 0; p < header.polygon_count; ++p) {
-        const std::string_view line = need_line(lines, "reading polys");
-        copier.copy(line, lines.line_number());
-    }
-    warn_of_another_object(lines, streams.err);
 }
 
 } // namespace jointex

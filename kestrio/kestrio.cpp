@@ -3,6 +3,7 @@
 #include "kestrio/material_database.hpp"
 #include "kestrio/scene_reader.hpp"
 #include "plg/command_line.hpp"
+#include "plg/file_names.hpp"
 #include "plg/numbers.hpp"
 #include "plg/replacing_file.hpp"
 
@@ -30,9 +31,16 @@ constexpr const char *usage =
 // The usage text's usage line, which follows a wrong command line.
 constexpr std::string_view usage_line = "Usage: KESTRIO <fname> [<scale>]\n";
 
-// Everything from the last dot on is dropped, even a dot in a directory name.
+// The argument without its suffix: everything from the last dot of its file
+// name on, a dot in a folder name ("./scene", "../models/box") being none,
+// and neither is the dot that begins a file name (".scene").
 std::string base_name_of(const std::string &argument) {
-    return argument.substr(0, argument.rfind('.'));
+    const std::size_t slash = argument.rfind('/');
+    const std::size_t file_name = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = argument.rfind('.');
+    if (dot == std::string::npos || dot <= file_name)
+        return argument;
+    return argument.substr(0, dot);
 }
 
 // Every byte of a source, for one that cannot be read twice.
@@ -46,7 +54,7 @@ bool read_whole(plg::ByteSource &source, std::string &bytes) {
 
 void convert_scene(const std::string &base_name, float scale, plg::TextWriter &out,
                    MaterialDatabase &materials) {
-    const std::string scene_name = base_name + ".asc";
+    const std::string scene_name = plg::file_with_suffix(base_name, ".asc");
     const std::string plg_name = base_name + ".plg";
     materials.load_material_database();
     errno = 0;
@@ -68,15 +76,22 @@ void convert_scene(const std::string &base_name, float scale, plg::TextWriter &o
         memory = std::make_unique<plg::MemorySource>(held);
     }
     plg::ByteSource &source = memory ? static_cast<plg::ByteSource &>(*memory) : *scene;
-    std::vector<plg::ObjectCounts> found;
+    SceneLook look;
     {
         plg::TextReader first_look(source);
-        found = count_mesh_lines(first_look);
+        look = look_at_scene(first_look);
         if (first_look.failed() || !source.rewind())
             fail(status_failed, "\nCould not read " + scene_name + '\n');
     }
+    // Found before any question is asked, so that no answer is given in vain.
+    if (look.vertex_after_face != 0)
+        fail(status_failed, "\nThe vertex in line " + std::to_string(look.vertex_after_face) +
+                                " of " + scene_name +
+                                " comes after a face of its object; a PLG object lists all its "
+                                "vertices before its faces\n");
     plg::TextReader scene_reader(source);
-    convert_scene_lines(scene_reader, scene_name, found, plg_file->writer(), out, materials, scale);
+    convert_scene_lines(scene_reader, scene_name, look.meshes, plg_file->writer(), out, materials,
+                        scale);
     if (scene_reader.failed())
         fail(status_failed, "\nCould not read " + scene_name + '\n');
     if (!plg_file->commit(error))

@@ -20,15 +20,16 @@ void MaterialDatabase::load_material_database() {
 }
 
 void MaterialDatabase::read_entries(plg::TextReader &in) {
-    std::string line;
-    for (long number = 1; in.read_line(line); ++number) {
-        const MaterialLine parsed = parse_material_line(line);
-        if (parsed.kind == MaterialLine::unreadable)
-            out_ << "\nWarning: line " << number << " of " << path_
-                 << " is not a material name and a code; passed over";
-        if (parsed.kind != MaterialLine::material)
+    MaterialPairs pairs(in);
+    Material material;
+    for (MaterialPairs::Result read; (read = pairs.next(material)) != MaterialPairs::end;) {
+        if (read == MaterialPairs::unreadable) {
+            out_ << "\nWarning: line " << pairs.line() << " of " << path_
+                 << ": a material name without a decimal code after it; the rest of the line is "
+                    "passed over";
             continue;
-        table_.push_back(Material{std::string(parsed.name), parsed.code});
+        }
+        table_.push_back(material);
         if (table_.size() >= capacity)
             fail(status_failed, "KerWham!\a Oh no!\a Please!\a Spare me this!\a Oh Oh!\a"
                                 "MATERIALS.DEF has more than " +

@@ -29,11 +29,12 @@ bool fail(std::string &error, int number) {
 std::vector<std::string> names_in(std::string_view text) {
     plg::MemorySource source(text);
     plg::TextReader in(source);
+    MaterialPairs pairs(in);
     std::vector<std::string> names;
-    std::string line;
-    while (in.read_line(line))
-        if (MaterialLine parsed = parse_material_line(line); parsed.kind == MaterialLine::material)
-            names.emplace_back(parsed.name);
+    Material material;
+    for (MaterialPairs::Result read; (read = pairs.next(material)) != MaterialPairs::end;)
+        if (read == MaterialPairs::pair)
+            names.push_back(std::move(material.name));
     return names;
 }
 
@@ -112,16 +113,57 @@ bool is_special_file(const std::string &path) {
 
 } // namespace
 
-MaterialLine parse_material_line(std::string_view line) {
-    plg::LineCursor cursor(line);
-    plg::skip_space(cursor);
-    if (cursor.peek() < 0 || cursor.peek() == '#')
-        return {MaterialLine::blank_or_comment, {}};
-    const std::string_view name = plg::read_word(cursor);
-    const auto code = plg::read_integer(cursor);
-    if (!code || (cursor.peek() >= 0 && !plg::is_space(cursor.peek())))
-        return {MaterialLine::unreadable, {}};
-    return {MaterialLine::material, name, static_cast<std::uint16_t>(*code)};
+bool MaterialPairs::next_data_line() {
+    while (in_.read_line(line_)) {
+        ++number_;
+        pos_ = 0;
+        plg::LineCursor cursor(line_);
+        plg::skip_space(cursor);
+        if (cursor.peek() != '#')
+            return true;
+    }
+    line_.clear();
+    pos_ = 0;
+    return false;
+}
+
+bool MaterialPairs::at_word() {
+    for (;;) {
+        while (pos_ < line_.size() && plg::is_space(static_cast<unsigned char>(line_[pos_])))
+            ++pos_;
+        if (pos_ < line_.size())
+            return true;
+        if (!next_data_line())
+            return false;
+    }
+}
+
+std::string_view MaterialPairs::word() {
+    const std::size_t start = pos_;
+    while (pos_ < line_.size() && !plg::is_space(static_cast<unsigned char>(line_[pos_])))
+        ++pos_;
+    return std::string_view(line_).substr(start, pos_ - start);
+}
+
+MaterialPairs::Result MaterialPairs::next(Material &material) {
+    if (!at_word())
+        return end;
+    const long name_line = number_;
+    material.name = word();
+    if (at_word()) {
+        const std::size_t code_start = pos_;
+        plg::LineCursor code(word());
+        if (const auto value = plg::read_integer(code); value && code.peek() < 0) {
+            material.code = static_cast<std::uint16_t>(*value);
+            return pair;
+        }
+        // Go on at the line after the name's: the code's line, when it stood
+        // on a later line (only blank and comment lines lie between), from
+        // its start; else the next line.
+        pos_ = number_ == name_line ? line_.size() : code_start;
+    }
+    failed_line_ = name_line;
+    return unreadable;
 }
 
 bool append_materials(const std::string &path, const std::vector<Material> &materials,

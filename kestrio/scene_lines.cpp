@@ -18,9 +18,9 @@ float real_after(std::string_view line, std::string_view label) {
     return plg::read_real<float>(cursor).value_or(0.0f);
 }
 
-std::int16_t integer_at(std::string_view text) {
+std::int64_t integer_at(std::string_view text) {
     plg::LineCursor cursor(text);
-    return plg::low16(plg::read_integer(cursor).value_or(0));
+    return plg::read_integer(cursor).value_or(0);
 }
 
 } // namespace
@@ -82,7 +82,8 @@ std::string_view material_of(std::string_view line) {
 }
 
 MeshCounts mesh_counts_of(std::string_view line) {
-    return {integer_at(colon_field(line, 1)), integer_at(colon_field(line, 2))};
+    return {plg::low16(integer_at(colon_field(line, 1))),
+            plg::low16(integer_at(colon_field(line, 2)))};
 }
 
 SceneVertex vertex_of(std::string_view line) {

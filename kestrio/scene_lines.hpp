@@ -43,7 +43,8 @@ struct SceneVertex {
 SceneVertex vertex_of(std::string_view line);
 
 struct SceneFace {
-    std::int16_t a, b, c;
+    // The numbers as read; each names the vertex of its low 16 bits.
+    std::int64_t a, b, c;
     // Everything after the first "Mtl:", as it stands; empty when the line has no "Mtl:".
     std::optional<std::string_view> material;
 };

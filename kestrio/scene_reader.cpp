@@ -124,12 +124,11 @@ class SceneConverter {
         if (meshes_ == found_->size())
             changed_while_read();
         const plg::ObjectCounts found = (*found_)[meshes_++];
-        for (auto [lines, what] :
-             {std::pair{found.vertices, "vertices"}, {found.polygon_lines, "faces"}})
-            if (lines > plg::max_count)
-                fail(status_failed, "\nObject " + *object_name_ + " has more than " +
-                                        std::to_string(plg::max_count) + " " + what +
-                                        ", more than a PLG object can hold\n");
+        // A face names a vertex in 16 bits: more vertices than that cannot all be named.
+        if (found.vertices > plg::max_source_vertices)
+            fail(status_failed, "\nObject " + *object_name_ + " has more than " +
+                                    std::to_string(plg::max_source_vertices) +
+                                    " vertices, more than its faces can name\n");
         if (found != plg::ObjectCounts{announced.vertices, announced.polygons})
             messages_ << "\nWarning: object " << *object_name_ << " announces "
                       << announced.vertices << " vertices and " << announced.polygons
@@ -139,12 +138,15 @@ class SceneConverter {
         mesh_.emplace(plg_, style_, *mesh_name_, found);
     }
 
-    // The faces that the scale collapsed are pointed out at the end of the mesh.
+    // A split, and the faces that the scale collapsed, are pointed out at the
+    // end of the mesh.
     void finish_mesh() {
         if (!mesh_)
             return;
         if (!mesh_->complete())
             changed_while_read();
+        if (mesh_->split())
+            messages_ << "\nWarning: " << mesh_->split()->message(mesh_->name());
         if (const plg::CollapsedPolygons &collapsed = mesh_->collapsed_polygons();
             collapsed.count() > 0)
             messages_ << "\nWarning: object " << mesh_->name() << ": " << collapsed.message();
@@ -168,7 +170,9 @@ class SceneConverter {
     void vertex() {
         if (!in_a_mesh("vertex"))
             return;
-        if (mesh_->written().vertices == mesh_->counts().vertices)
+        // The first look found every vertex before the faces of its mesh.
+        const plg::ObjectCounts written = mesh_->written();
+        if (written.vertices == mesh_->counts().vertices || written.polygon_lines > 0)
             changed_while_read();
         const SceneVertex v = vertex_of(line_);
         mesh_->vertex(v.x, v.z, v.y);
@@ -191,16 +195,17 @@ class SceneConverter {
         if (!material)
             material = material_line;
         const plg::ObjectCounts written = mesh_->written();
-        for (std::int16_t index : {f.a, f.b, f.c})
-            if (!plg::names_a_vertex(index, written.vertices))
+        for (std::int64_t number : {f.a, f.b, f.c})
+            if (!plg::names_a_vertex(plg::vertex_field(number), written.vertices))
                 fail(status_failed, "\nFace " + std::to_string(written.polygon_lines) +
                                         " of object " + std::string(mesh_->name()) +
-                                        " refers to vertex " + std::to_string(index) +
+                                        " refers to vertex " + std::to_string(number) +
                                         ", which is not one of its " +
                                         std::to_string(written.vertices) + " vertices, in line " +
                                         std::to_string(line_number) + " of " + scene_name_ + '\n');
         make_material_name(material.value_or(""), material_);
-        const std::int16_t indices[] = {f.a, f.b, f.c};
+        const plg::VertexIndex indices[] = {plg::vertex_field(f.a), plg::vertex_field(f.b),
+                                            plg::vertex_field(f.c)};
         mesh_->polygon(materials_.material_surface_code(material_), indices);
     }
 
@@ -265,21 +270,25 @@ class SceneConverter {
 
 } // namespace
 
-std::vector<plg::ObjectCounts> count_mesh_lines(plg::TextReader &scene) {
+SceneLook look_at_scene(plg::TextReader &scene) {
     SceneLineReader reader(scene);
-    std::vector<plg::ObjectCounts> meshes;
+    SceneLook look;
+    std::vector<plg::ObjectCounts> &meshes = look.meshes;
     std::string_view line;
     // The lines that belong to a face (Material, Smoothing) are none of
     // these, so counting the keywords counts what the conversion writes.
     while (reader.read_scene_line(line)) {
-        if (line_starts_with(line, "Tri-mesh"))
+        if (line_starts_with(line, "Tri-mesh")) {
             meshes.emplace_back();
-        else if (!meshes.empty() && is_vertex_line(line))
+        } else if (!meshes.empty() && is_vertex_line(line)) {
+            if (meshes.back().polygon_lines > 0 && look.vertex_after_face == 0)
+                look.vertex_after_face = reader.line_number();
             ++meshes.back().vertices;
-        else if (!meshes.empty() && is_face_line(line))
+        } else if (!meshes.empty() && is_face_line(line)) {
             ++meshes.back().polygon_lines;
+        }
     }
-    return meshes;
+    return look;
 }
 
 void convert_scene_lines(plg::TextReader &scene, const std::string &scene_name,

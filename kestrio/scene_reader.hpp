@@ -16,8 +16,15 @@ namespace kestrio {
 
 // A first look at the scene: the vertex and face lines of each mesh, in the
 // order of the scene, so that each PLG header can give the counts of the
-// lines that follow it (whatever its "Tri-mesh" line announces).
-std::vector<plg::ObjectCounts> count_mesh_lines(plg::TextReader &scene);
+// lines that follow it (whatever its "Tri-mesh" line announces), and an
+// object too large for one PLG object is known before its header is due.
+struct SceneLook {
+    std::vector<plg::ObjectCounts> meshes;
+    // The first vertex line that follows a face line of its mesh, 0 for none:
+    // PLG lists an object's vertices before its polygons.
+    long vertex_after_face = 0;
+};
+SceneLook look_at_scene(plg::TextReader &scene);
 
 // Converts the scene's lines into PLG text, asking `materials` for each
 // face's surface code; `found` is what the first look counted. Messages go to

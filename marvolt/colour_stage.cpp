@@ -4,6 +4,7 @@
 // here stops the conversion: without a colour map every polygon gets code 1.
 #include "marvolt/off_object.hpp"
 
+#include "plg/file_names.hpp"
 #include "plg/numbers.hpp"
 
 #include <array>
@@ -26,16 +27,26 @@ std::optional<std::int16_t> read_int16(plg::TextReader &in) {
     return plg::low16(*value);
 }
 
+// A colour file's polygon count, a 16-bit value like the geometry's: its low
+// 16 bits read unsigned, or, when it is negative, taken signed, which
+// allocates nothing.
+std::optional<int> read_polygon_count(plg::TextReader &in) {
+    auto value = plg::read_integer(in);
+    if (!value)
+        return std::nullopt;
+    return *value < 0 ? plg::low16(*value) : plg::low16_unsigned(*value);
+}
+
 // A colour file's polygon count sizes the colour map. Being a 16-bit value it
-// is at most 32767, which bounds the allocation whatever the file declares.
-std::optional<ColourMap> allocate_colour_map(std::int16_t count, plg::TextWriter &messages) {
+// is at most 65,535, which bounds the allocation whatever the file declares.
+std::optional<ColourMap> allocate_colour_map(int count, plg::TextWriter &messages) {
     if (count > 0) {
         try {
             return ColourMap(static_cast<std::size_t>(count), 0);
         } catch (const std::bad_alloc &) {
         }
     }
-    messages << "Could not allocate " << static_cast<int>(count) << " colors in colormap\n";
+    messages << "Could not allocate " << count << " colors in colormap\n";
     return std::nullopt;
 }
 
@@ -69,7 +80,7 @@ std::optional<ColourFile> open_colour_file(ColourKind kind, const std::string &f
     }
     file.in = std::make_unique<plg::TextReader>(*file.source);
     std::optional<std::int16_t> table_entries = indexed ? read_int16(*file.in) : 0;
-    auto polygon_entries = table_entries ? read_int16(*file.in) : std::nullopt;
+    auto polygon_entries = table_entries ? read_polygon_count(*file.in) : std::nullopt;
     if (!polygon_entries) {
         report_unreadable(indexed ? "counts" : "count", file_name, messages);
         return std::nullopt;
@@ -197,9 +208,9 @@ ColourMap read_polygon_colors(const ObjectSettings &settings, const std::string 
         break;
     }
     // The indexed file wins when both exist; finding neither is no error.
-    if (std::string indexed = input_name + ".ipcol"; can_open(indexed))
+    if (std::string indexed = plg::file_with_suffix(input_name, ".ipcol"); can_open(indexed))
         return read_indexed_colors(indexed, messages);
-    if (std::string generic = input_name + ".pcol"; can_open(generic))
+    if (std::string generic = plg::file_with_suffix(input_name, ".pcol"); can_open(generic))
         return read_generic_colors(generic, messages);
     return {};
 }

@@ -4,6 +4,7 @@
 #include "marvolt/off_object.hpp"
 
 #include "marvolt/marvolt.hpp"
+#include "plg/file_names.hpp"
 #include "plg/numbers.hpp"
 #include "plg/object_writer.hpp"
 
@@ -29,7 +30,8 @@ class GeometryReader {
     GeometryReader(plg::TextReader &in, const std::string &name) : in_(in), name_(name) {}
 
     double real() { return need(plg::read_real<double>(in_)); }
-    std::int16_t int16() { return plg::low16(need(plg::read_integer(in_))); }
+    std::int64_t integer() { return need(plg::read_integer(in_)); }
+    std::int16_t int16() { return plg::low16(integer()); }
     plg::TextReader &text() { return in_; }
     const std::string &name() const { return name_; }
 
@@ -45,21 +47,21 @@ class GeometryReader {
 };
 
 struct Counts {
-    std::int16_t vertices;
-    std::int16_t polygons;
+    int vertices;
+    int polygons;
 };
 
 // The first two counts must be there; the third is skipped if it can be, and
-// when it is missing the reading goes on from where it stopped. A count that
-// is negative as a 16-bit number would make a PLG header no reader accepts.
+// when it is missing the reading goes on from where it stopped. Each count
+// keeps its low 16 bits, read unsigned; a negative one makes no object.
 Counts read_counts(GeometryReader &geometry) {
     plg::TextReader &in = geometry.text();
     auto vertices = plg::read_integer(in);
     auto polygons = vertices ? plg::read_integer(in) : std::nullopt;
     plg::read_integer(in);
-    if (!polygons || plg::low16(*vertices) < 0 || plg::low16(*polygons) < 0)
+    if (!polygons || *vertices < 0 || *polygons < 0)
         fail("Syntax error in line 1 of file '" + geometry.name() + "'\n");
-    return {plg::low16(*vertices), plg::low16(*polygons)};
+    return {plg::low16_unsigned(*vertices), plg::low16_unsigned(*polygons)};
 }
 
 // The divisor that makes the largest coordinate value become the scale. When
@@ -113,9 +115,9 @@ std::int16_t surface_code(const ColourMap &colours, int polygon) {
 // A vertex index of polygon `polygon` (counted from 1 as the file counts
 // vertices) as PLG numbers it. One that names none of the object's vertices
 // fails the object: a renderer would read outside its vertex table.
-std::int16_t read_index(GeometryReader &geometry, int polygon, int vertex_count) {
-    const std::int16_t number = geometry.int16();
-    const std::int16_t index = plg::zero_based_index(number);
+plg::VertexIndex read_index(GeometryReader &geometry, int polygon, int vertex_count) {
+    const std::int64_t number = geometry.integer();
+    const plg::VertexIndex index = plg::zero_based_index(number);
     if (!plg::names_a_vertex(index, vertex_count))
         fail("Vertex index " + std::to_string(number) + " out of range in poly " +
              std::to_string(polygon) + " in file '" + geometry.name() + "'\n");
@@ -126,7 +128,7 @@ std::int16_t read_index(GeometryReader &geometry, int polygon, int vertex_count)
 // for a clockwise object and reversed for a counter-clockwise one.
 void write_polygons(GeometryReader &geometry, const Counts &counts, VertexOrder order,
                     const ColourMap &colours, plg::ObjectWriter &object) {
-    std::array<std::int16_t, vertex_index_buffer_size> indices{};
+    std::array<plg::VertexIndex, vertex_index_buffer_size> indices{};
     for (int i = 0; i < counts.polygons; ++i) {
         const std::int16_t n = geometry.int16();
         if (n >= vertex_index_buffer_size)
@@ -165,6 +167,8 @@ void convert_open_geometry(GeometryReader &geometry, const ObjectSettings &setti
     write_vertices(geometry, counts.vertices, object);
     messages << "Processing polygon data...\n";
     write_polygons(geometry, counts, settings.vertex_order, colours, object);
+    if (object.split())
+        messages << "Warning: " << object.split()->message(object.name()) << '\n';
     if (const plg::CollapsedPolygons &collapsed = object.collapsed_polygons();
         collapsed.count() > 0)
         messages << "Warning: " << collapsed.message() << '\n';
@@ -174,8 +178,9 @@ void convert_open_geometry(GeometryReader &geometry, const ObjectSettings &setti
 
 void convert_geometry(const ObjectSettings &settings, const std::string &input_name, double scale,
                       const ColourMap &colours, plg::TextWriter &plg, plg::TextWriter &messages) {
-    const std::string geometry_name =
-        settings.geometry_file ? *settings.geometry_file : input_name + ".geom";
+    const std::string geometry_name = settings.geometry_file
+                                          ? *settings.geometry_file
+                                          : plg::file_with_suffix(input_name, ".geom");
     auto source = plg::FileSource::open(geometry_name);
     if (!source)
         fail("Could not open geometry file '" + geometry_name + "'\n");

@@ -5,6 +5,7 @@
 
 #include "marvolt/marvolt.hpp"
 
+#include "plg/file_names.hpp"
 #include "plg/letter_case.hpp"
 #include "plg/numbers.hpp"
 
@@ -165,7 +166,7 @@ class HeaderReader {
 
 void read_header_stage(const std::string &input_name, ObjectSettings &settings,
                        plg::TextWriter &messages) {
-    const std::string header_name = input_name + ".aoff";
+    const std::string header_name = plg::file_with_suffix(input_name, ".aoff");
     auto source = plg::FileSource::open(header_name);
     if (!source) {
         messages << "File '" << header_name << "' not found; using defaults...\n";

@@ -6,9 +6,11 @@
 
 #include "marvolt/marvolt.hpp"
 
+#include "plg/letter_case.hpp"
 #include "plg/replacing_file.hpp"
 
 #include <memory>
+#include <string_view>
 
 namespace marvolt {
 
@@ -18,9 +20,23 @@ const char *order_name(VertexOrder order) {
     return order == VertexOrder::clockwise ? "clockwise" : "counter-clockwise";
 }
 
+// The object's name: the argument without a suffix of one of its files, so
+// that "cube.geom" names the object cube. A name of nothing but the suffix
+// keeps it.
+std::string object_name_of(const std::string &argument) {
+    for (std::string_view suffix : {".aoff", ".geom", ".pcol", ".ipcol"}) {
+        const std::size_t length = argument.size() - suffix.size();
+        if (argument.size() > suffix.size() && argument[length - 1] != '/' &&
+            plg::equal_ignoring_case(std::string_view(argument).substr(length), suffix))
+            return argument.substr(0, length);
+    }
+    return argument;
+}
+
 } // namespace
 
-void convert_off_object(const std::string &input_name, double scale, plg::TextWriter &messages) {
+void convert_off_object(const std::string &argument, double scale, plg::TextWriter &messages) {
+    const std::string input_name = object_name_of(argument);
     ObjectSettings settings;
     settings.name = input_name;
     messages << "Processing OFF file '" << input_name << "'...\n";

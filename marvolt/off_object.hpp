@@ -32,9 +32,11 @@ struct ObjectSettings {
 // means no colour map: every polygon gets code 1.
 using ColourMap = std::vector<std::int16_t>;
 
-// Converts the object `input_name` into `input_name`.plg; messages go to
-// `messages`.
-void convert_off_object(const std::string &input_name, double scale, plg::TextWriter &messages);
+// Converts the object that `argument` names into NAME.plg: NAME is the
+// argument without a trailing .aoff, .geom, .pcol or .ipcol (in any letter
+// case), and each of its files is NAME.ext or, failing that, NAME.EXT.
+// Messages go to `messages`.
+void convert_off_object(const std::string &argument, double scale, plg::TextWriter &messages);
 
 // Header stage: reads `input_name`.aoff into the settings when it exists.
 void read_header_stage(const std::string &input_name, ObjectSettings &settings,

@@ -5,12 +5,12 @@ namespace plg {
 // A polygon collapses when its indices name three different vertices but
 // its points are fewer than three. Most polygons show three different points
 // within their first indices, so the look ends there.
-void CollapsedPolygons::add_polygon(std::span<const std::int16_t> indices) {
+void CollapsedPolygons::add_polygon(std::span<const VertexIndex> indices) {
     ++polygons_;
     const Point *first = nullptr, *second = nullptr;
-    int first_index = -1, second_index = -1;
+    VertexIndex first_index = -1, second_index = -1;
     bool three_vertices = false;
-    for (std::int16_t index : indices) {
+    for (VertexIndex index : indices) {
         if (index < 0 || static_cast<std::size_t>(index) >= points_.size())
             continue;
         if (!three_vertices && index != first_index && index != second_index) {
@@ -39,11 +39,6 @@ std::string CollapsedPolygons::message() const {
     return std::to_string(collapsed_) + " of " + std::to_string(polygons_) +
            " polygons collapse to fewer than three distinct points at this scale; a larger "
            "scale keeps them";
-}
-
-void warn_of_collapsed_polygons(const CollapsedPolygons &shape, const char *tool, TextWriter &err) {
-    if (shape.count() > 0)
-        err << tool << ": warning: " << shape.message() << '\n';
 }
 
 } // namespace plg

@@ -6,7 +6,7 @@
 // vertices was degenerate before any rounding and is not counted.
 #pragma once
 
-#include "plg/text_output.hpp"
+#include "plg/object_lines.hpp"
 
 #include <array>
 #include <cstdint>
@@ -29,7 +29,7 @@ class CollapsedPolygons {
         points_.push_back({x, y, z});
     }
     // A polygon by its 0-based indices into the vertices added so far.
-    void add_polygon(std::span<const std::int16_t> indices);
+    void add_polygon(std::span<const VertexIndex> indices);
 
     // The polygons collapsed so far.
     int count() const { return collapsed_; }
@@ -42,8 +42,5 @@ class CollapsedPolygons {
     int collapsed_ = 0;
     int polygons_ = 0;
 };
-
-// A filter's warning at the end of its object, when polygons collapsed.
-void warn_of_collapsed_polygons(const CollapsedPolygons &shape, const char *tool, TextWriter &err);
 
 } // namespace plg

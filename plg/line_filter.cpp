@@ -33,18 +33,11 @@ void FilterInput::skip(const char *kind, int count) {
         next({kind, i, count});
 }
 
-void FilterInput::require_not_negative(int value, const char *what) const {
-    if (value < 0)
-        fail("the count line gives a negative " + std::string(what) + " (" + std::to_string(value) +
-             ")");
-}
-
-ObjectCounts FilterInput::header_counts(int vertices, int polygons, bool twins) const {
-    const ObjectCounts counts = ObjectCounts::of(vertices, polygons, twins);
-    if (!counts.fit())
-        fail(std::to_string(polygons) +
-             " polygons written twice do not fit the 16-bit polygon count of the header");
-    return counts;
+int FilterInput::count(std::int64_t number, const char *what) const {
+    if (number < 0)
+        fail("the count line gives a negative " + std::string(what) + " (" +
+             std::to_string(number) + ")");
+    return low16_unsigned(number);
 }
 
 void FilterInput::convert_vertex_lines(int count, ObjectWriter &object) {
@@ -71,8 +64,8 @@ void FilterInput::fail_on_missing_index(int polygon) const {
     fail("polygon " + std::to_string(polygon) + " lists fewer vertices than its vertex count");
 }
 
-void FilterInput::fail_on_index(int polygon, std::int16_t field, int vertices) const {
-    fail("polygon " + std::to_string(polygon) + " refers to vertex " + std::to_string(field) +
+void FilterInput::fail_on_index(int polygon, std::int64_t number, std::int64_t vertices) const {
+    fail("polygon " + std::to_string(polygon) + " refers to vertex " + std::to_string(number) +
          ", which is not one of the " + std::to_string(vertices) + " vertices");
 }
 

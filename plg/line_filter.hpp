@@ -45,11 +45,9 @@ class FilterInput {
     // Reads and drops `count` lines, named `kind` in messages.
     void skip(const char *kind, int count);
 
-    // A count of the count line, which must not be negative; `what` names it.
-    void require_not_negative(int value, const char *what) const;
-    // The counts of the header: `vertices` and `polygons`, doubled when every
-    // polygon is written with a twin. Fails when they do not fit a header.
-    ObjectCounts header_counts(int vertices, int polygons, bool twins) const;
+    // A count of the count line, `number` as read: its low 16 bits, read
+    // unsigned (0 to 65,535). Fails when it is negative; `what` names it.
+    int count(std::int64_t number, const char *what) const;
 
     // Reads `count` vertex lines of three reals each and writes each vertex.
     void convert_vertex_lines(int count, ObjectWriter &object);
@@ -65,23 +63,24 @@ class FilterInput {
     // Fails when it is negative; `polygon` is the polygon's number.
     int read_polygon_vertex_count(LineCursor &fields, int polygon) const;
 
-    // A vertex index of polygon `polygon` (an integer field counting from 1)
-    // as PLG numbers it. Fails when it is missing or does not name one of the
-    // object's `vertices` vertices: a renderer would read outside its table.
-    std::int16_t read_polygon_index(LineCursor &fields, int polygon, int vertices) const {
+    // A vertex index of polygon `polygon` (an integer field counting from 1,
+    // its low 16 bits read unsigned) as PLG numbers it. Fails when it is
+    // missing or does not name one of the object's `vertices` vertices: a
+    // renderer would read outside its table.
+    VertexIndex read_polygon_index(LineCursor &fields, int polygon, std::int64_t vertices) const {
         const std::optional<std::int64_t> number = read_integer<auto_base_integer>(fields);
         if (!number) [[unlikely]]
             fail_on_missing_index(polygon);
-        const std::int16_t field = low16(*number);
-        const std::int16_t index = zero_based_index(field);
+        const VertexIndex index = zero_based_index(*number);
         if (!names_a_vertex(index, vertices)) [[unlikely]]
-            fail_on_index(polygon, field, vertices);
+            fail_on_index(polygon, *number, vertices);
         return index;
     }
 
   private:
     [[noreturn, gnu::cold]] void fail_on_missing_index(int polygon) const;
-    [[noreturn, gnu::cold]] void fail_on_index(int polygon, std::int16_t field, int vertices) const;
+    [[noreturn, gnu::cold]] void fail_on_index(int polygon, std::int64_t number,
+                                               std::int64_t vertices) const;
 
     TextReader &in_;
     LineReader read_;
@@ -91,7 +90,7 @@ class FilterInput {
 // A polygon's line; with twins, then its twin: the indices reversed, the
 // same code.
 inline void write_polygon_lines(ObjectWriter &object, std::uint16_t code,
-                                std::span<const std::int16_t> indices, bool twins) {
+                                std::span<const VertexIndex> indices, bool twins) {
     if (twins)
         object.polygon_and_twin(code, indices, IndexOrder::as_listed, code);
     else

@@ -9,54 +9,6 @@ namespace plg {
 
 namespace {
 
-// A blank and a vertex count: at most 12 characters.
-char *put_count(char *at, int vertex_count) {
-    *at++ = ' ';
-    return std::to_chars(at, at + 11, vertex_count).ptr;
-}
-
-// A blank and an index: at most 7 characters.
-constexpr std::size_t index_room = 7;
-char *put_index(char *at, std::int16_t index) {
-    *at++ = ' ';
-    return std::to_chars(at, at + 6, index).ptr;
-}
-
-// The indices, in the given order; the line as a whole when it fits the
-// writer's room, which it does but for polygons of hundreds of vertices.
-void write_indices(TextWriter &out, std::span<const std::int16_t> indices, IndexOrder order) {
-    const bool whole = indices.size() * index_room <= TextWriter::max_room;
-    char *at = whole ? out.room(indices.size() * index_room) : nullptr;
-    auto put = [&](std::int16_t index) {
-        if (whole) {
-            at = put_index(at, index);
-        } else {
-            char *room = out.room(index_room);
-            out.commit(put_index(room, index));
-        }
-    };
-    if (order == IndexOrder::as_listed)
-        for (std::int16_t index : indices)
-            put(index);
-    else
-        for (auto it = indices.rbegin(); it != indices.rend(); ++it)
-            put(*it);
-    if (whole)
-        out.commit(at);
-}
-
-void write_polygon_line(TextWriter &out, CodeForm form, std::uint16_t code, int vertex_count,
-                        std::span<const std::int16_t> indices, IndexOrder order) {
-    char *at = out.room(longest_written_code + 12);
-    out.commit(put_count(put_surface_code(at, form, code), vertex_count));
-    write_indices(out, indices, order);
-    out.commit(TextWriter::put_line_end(out.room(2)));
-}
-
-IndexOrder opposite(IndexOrder order) {
-    return order == IndexOrder::as_listed ? IndexOrder::reversed : IndexOrder::as_listed;
-}
-
 // A NaN's sign means nothing, and is left out.
 std::string shortest_text(double value) {
     if (std::isnan(value))
@@ -90,40 +42,70 @@ ObjectWriter::ObjectWriter(TextWriter &out, const ObjectStyle &style, std::strin
                            ObjectCounts counts)
     : out_(out), style_(style), name_(name), counts_(counts),
       collapsed_(style.counts_collapsed_polygons ? static_cast<int>(counts.vertices) : 0) {
-    assert(counts.fit());
+    assert(counts.vertices >= 0 && counts.vertices <= max_source_vertices &&
+           counts.polygon_lines >= 0);
+    if (!counts.fit()) {
+        held_ = std::make_unique<HeldObject>(counts.vertices);
+        return;
+    }
     out_ << name_ << ' ' << static_cast<int>(counts_.vertices) << ' '
          << static_cast<int>(counts_.polygon_lines) << '\n';
 }
 
-// The whole line is formed in the writer's buffer: three numbers of at most 11
-// characters, two blanks and the line end.
 void ObjectWriter::write_vertex(std::int32_t x, std::int32_t y, std::int32_t z) {
-    constexpr std::size_t longest = 3 * 11 + 2 + 2;
-    char *at = out_.room(longest);
-    char *const limit = at + longest;
-    at = std::to_chars(at, limit, x).ptr;
-    *at++ = ' ';
-    at = std::to_chars(at, limit, y).ptr;
-    *at++ = ' ';
-    at = std::to_chars(at, limit, z).ptr;
-    out_.commit(TextWriter::put_line_end(at));
+    // PLG lists an object's vertices before its polygons.
+    assert(written_.polygon_lines == 0);
+    if (held_)
+        held_->add_vertex(x, y, z);
+    else
+        write_vertex_line(out_, x, y, z);
     if (style_.counts_collapsed_polygons)
         collapsed_.add_vertex(x, y, z);
     ++written_.vertices;
+    write_held_object_when_complete();
 }
 
-void ObjectWriter::polygon(std::uint16_t code, int vertex_count,
-                           std::span<const std::int16_t> indices, IndexOrder order) {
-    write_polygon_line(out_, style_.code_form, code, vertex_count, indices, order);
+void ObjectWriter::count_polygon_line(std::span<const VertexIndex> indices) {
     if (style_.counts_collapsed_polygons)
         collapsed_.add_polygon(indices);
     ++written_.polygon_lines;
 }
 
-void ObjectWriter::polygon_and_twin(std::uint16_t code, std::span<const std::int16_t> indices,
+void ObjectWriter::polygon(std::uint16_t code, int vertex_count,
+                           std::span<const VertexIndex> indices, IndexOrder order) {
+    if (held_)
+        held_->add_polygon(code, vertex_count, indices, order);
+    else
+        write_polygon_line(out_, style_.code_form, code, vertex_count, indices, order);
+    count_polygon_line(indices);
+    write_held_object_when_complete();
+}
+
+void ObjectWriter::polygon_and_twin(std::uint16_t code, std::span<const VertexIndex> indices,
                                     IndexOrder order, std::uint16_t twin_code) {
-    polygon(code, indices, order);
-    polygon(twin_code, indices, opposite(order));
+    if (!held_) {
+        polygon(code, indices, order);
+        polygon(twin_code, indices, opposite(order));
+        return;
+    }
+    held_->add_polygon_and_twin(code, indices, order, twin_code);
+    count_polygon_line(indices);
+    count_polygon_line(indices);
+    write_held_object_when_complete();
+}
+
+void ObjectWriter::write_held_object_when_complete() {
+    if (!held_ || !complete())
+        return;
+    split_ = held_->write_parts(out_, style_.code_form, name_, counts_);
+    held_.reset();
+}
+
+void warn_of_object(const ObjectWriter &object, const char *tool, TextWriter &err) {
+    if (object.split())
+        err << tool << ": warning: " << object.split()->message(object.name()) << '\n';
+    if (object.collapsed_polygons().count() > 0)
+        err << tool << ": warning: " << object.collapsed_polygons().message() << '\n';
 }
 
 } // namespace plg

@@ -1,49 +1,41 @@
 // The one place where an object becomes PLG text: its header line, then every
 // vertex line and polygon line as a tool hands them over. Vertices are scaled,
-// rounded and checked here, and the lines written are counted: against the
-// header's counts, and for the converters' warning about polygons that the
-// rounding collapsed.
+// rounded and checked here, and the lines handed over are counted: against
+// the header's counts, and for the converters' warning about polygons that the
+// rounding collapsed. An object whose counts do not fit a PLG header is held
+// and written as several objects once its last line is in (plg/held_object.hpp).
 #pragma once
 
 #include "plg/collapsed_polygons.hpp"
 #include "plg/coordinates.hpp"
+#include "plg/held_object.hpp"
+#include "plg/numbers.hpp"
+#include "plg/object_lines.hpp"
 #include "plg/run_failure.hpp"
 #include "plg/surface_code.hpp"
 #include "plg/text_output.hpp"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
 namespace plg {
 
-// Counts are signed 16-bit numbers: an object holds at most this many vertices
-// and polygon lines.
-constexpr int max_count = 32767;
+// Source formats name a vertex in a 16-bit field read unsigned, so an object
+// of up to this many vertices can be converted (and split).
+constexpr std::int64_t max_source_vertices = 65535;
 
-// What an object's header counts: its vertices and its polygon lines, where
-// a polygon written with its twin counts twice.
-struct ObjectCounts {
-    std::int64_t vertices = 0;
-    std::int64_t polygon_lines = 0;
-
-    static ObjectCounts of(std::int64_t vertices, std::int64_t polygons, bool twins) {
-        return {vertices, twins ? 2 * polygons : polygons};
-    }
-    // True when a PLG header can hold both.
-    bool fit() const {
-        return vertices >= 0 && vertices <= max_count && polygon_lines >= 0 &&
-               polygon_lines <= max_count;
-    }
-    bool operator==(const ObjectCounts &) const = default;
-};
-
-enum class IndexOrder { as_listed, reversed };
+// The vertex that a number of a source format names: the number's low 16
+// bits, read unsigned (0 to 65,535).
+constexpr VertexIndex vertex_field(std::int64_t number) { return low16_unsigned(number); }
 
 // A vertex number of a format that counts from 1, as PLG counts: from 0. The
-// index keeps its 16 bits, so the number 0 becomes -1 and -32768 becomes 32767.
-constexpr std::int16_t zero_based_index(std::int16_t one_based) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(one_based) - 1u);
+// number keeps its low 16 bits, read unsigned, so 0 becomes -1, which names
+// no vertex, and 65,535 becomes 65,534.
+constexpr VertexIndex zero_based_index(std::int64_t one_based) {
+    return vertex_field(one_based) - 1;
 }
 
 // True when `index` (0-based) names one of an object's `vertex_count` vertices.
@@ -83,8 +75,10 @@ inline bool vertex_fits(const Scaling &s, double x, double y, double z) {
 
 class ObjectWriter {
   public:
-    // Writes the header line. The counts must fit a header (ObjectCounts::fit);
-    // the name, one word or empty, must live as long as the writer.
+    // Writes the header line, or, when the counts do not fit a header, holds
+    // the object to write it as parts. The counts must not be negative, and
+    // the tool bounds the vertices (max_source_vertices); the name, one word
+    // or empty, must live as long as the writer.
     ObjectWriter(TextWriter &out, const ObjectStyle &style, std::string_view name,
                  ObjectCounts counts);
     ObjectWriter(const ObjectWriter &) = delete;
@@ -104,27 +98,35 @@ class ObjectWriter {
     // A polygon line: the code, the vertex count, then the indices in the
     // given order. The count is the indices' unless given: a negative count
     // read from the input stands on a line without indices.
-    void polygon(std::uint16_t code, std::span<const std::int16_t> indices,
+    // The indices name vertices handed over before; the tools check them.
+    void polygon(std::uint16_t code, std::span<const VertexIndex> indices,
                  IndexOrder order = IndexOrder::as_listed) {
         polygon(code, static_cast<int>(indices.size()), indices, order);
     }
-    void polygon(std::uint16_t code, int vertex_count, std::span<const std::int16_t> indices,
+    void polygon(std::uint16_t code, int vertex_count, std::span<const VertexIndex> indices,
                  IndexOrder order = IndexOrder::as_listed);
     // A polygon seen from both sides: its line, then its twin, the same
-    // indices in the opposite order, with `twin_code`.
-    void polygon_and_twin(std::uint16_t code, std::span<const std::int16_t> indices,
+    // indices in the opposite order, with `twin_code`. The two stay in one
+    // part of a split object.
+    void polygon_and_twin(std::uint16_t code, std::span<const VertexIndex> indices,
                           IndexOrder order, std::uint16_t twin_code);
 
     std::string_view name() const { return name_; }
     ObjectCounts counts() const { return counts_; }
+    // The lines handed over so far.
     ObjectCounts written() const { return written_; }
-    // True once the lines that the header counts are written.
+    // True once the lines that the header counts are handed over: a held
+    // object has then been written.
     bool complete() const { return written_ == counts_; }
-    // The polygons written so far that the rounding collapsed.
+    // The polygons handed over so far that the rounding collapsed.
     const CollapsedPolygons &collapsed_polygons() const { return collapsed_; }
+    // What the split of a held object made, once it is written.
+    const std::optional<ObjectSplit> &split() const { return split_; }
 
   private:
     void write_vertex(std::int32_t x, std::int32_t y, std::int32_t z);
+    void count_polygon_line(std::span<const VertexIndex> indices);
+    void write_held_object_when_complete();
     [[noreturn, gnu::cold]] void fail_out_of_range(double x, double y, double z) const {
         fail_vertex_out_of_range(style_, name_, written_.vertices + 1, counts_.vertices, x, y, z);
     }
@@ -135,6 +137,12 @@ class ObjectWriter {
     ObjectCounts counts_;
     ObjectCounts written_;
     CollapsedPolygons collapsed_;
+    std::unique_ptr<HeldObject> held_;
+    std::optional<ObjectSplit> split_;
 };
+
+// A filter's warnings at the end of its object, on standard error: that it was
+// split, and that polygons collapsed.
+void warn_of_object(const ObjectWriter &object, const char *tool, TextWriter &err);
 
 } // namespace plg

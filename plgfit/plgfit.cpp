@@ -121,11 +121,11 @@ void write_object(plg::TextWriter &out, const plg::Object &object) {
                                                static_cast<std::int64_t>(object.polygons.size())});
     for (const plg::Vertex &v : object.vertices)
         writer.vertex(v.x, v.y, v.z);
-    std::vector<std::int16_t> indices;
+    std::vector<plg::VertexIndex> indices;
     for (const plg::Polygon &polygon : object.polygons) {
         indices.clear();
         for (std::int64_t index : object.indices_of(polygon))
-            indices.push_back(static_cast<std::int16_t>(index));
+            indices.push_back(static_cast<plg::VertexIndex>(index));
         writer.polygon(polygon.code, indices);
     }
 }

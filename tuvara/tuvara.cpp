@@ -38,24 +38,37 @@ bool read_srf_line(plg::TextReader &in, std::string_view &line) {
 }
 
 struct SrfCounts {
-    int skip;
-    int vertices;
-    int polygons;
+    std::int64_t skip;
+    std::int64_t vertices;
+    std::int64_t polygons;
     int max_polygon_size;
     int sides;
 };
 
-// Line 3: five decimal counts, each taken to 16 bits.
-SrfCounts read_count_line(plg::FilterInput &input) {
+// Line 2 gives the format's version. A version-2 file holds the single
+// integer 2 there and six counts on its count line.
+bool is_version_2(std::string_view line) {
+    plg::LineCursor fields(line);
+    const std::optional<std::int64_t> version = plg::read_integer(fields);
+    plg::skip_space(fields);
+    return version == 2 && fields.peek() < 0;
+}
+
+// Line 3: five decimal counts (skip count, vertices, polygons, largest
+// polygon, sides); in a version-2 file six, the fourth of which is not used.
+SrfCounts read_count_line(plg::FilterInput &input, bool version_2) {
     plg::LineCursor fields(input.next({"the count line"}));
-    int values[5];
-    for (int &value : values) {
-        std::optional<std::int64_t> number = plg::read_integer(fields);
-        if (!number)
-            input.fail("the count line holds fewer than five numbers");
-        value = plg::low16(*number);
-    }
-    return {values[0], values[1], values[2], values[3], values[4]};
+    std::vector<std::int64_t> values;
+    while (values.size() < 7)
+        if (std::optional<std::int64_t> number = plg::read_integer(fields))
+            values.push_back(*number);
+        else
+            break;
+    if (values.size() < 5)
+        input.fail("the count line holds fewer than five numbers");
+    if (version_2 && values.size() == 6)
+        values.erase(values.begin() + 3);
+    return {values[0], values[1], values[2], plg::low16(values[3]), plg::low16(values[4])};
 }
 
 // The sides value says whether the surface is double-sided: 2 writes every
@@ -68,7 +81,7 @@ bool twins_for_sides(const plg::FilterInput &input, int sides) {
 
 // The index table is sized by the file. A maximum polygon size of zero or less
 // gets no table, just as an allocation that fails.
-bool allocate_index_table(std::vector<std::int16_t> &table, int max_polygon_size) {
+bool allocate_index_table(std::vector<plg::VertexIndex> &table, int max_polygon_size) {
     if (max_polygon_size <= 0)
         return false;
     try {
@@ -88,13 +101,14 @@ std::uint16_t srf_surface_code(std::int16_t colour) {
 // "n m i1 ... in". A polygon larger than the maximum polygon size is still
 // written whole: the table grows, bounded by a 16-bit count.
 void convert_srf_polygon(const plg::FilterInput &input, std::string_view line, int number,
-                         std::vector<std::int16_t> &table, bool twins, plg::ObjectWriter &object) {
+                         std::vector<plg::VertexIndex> &table, bool twins,
+                         plg::ObjectWriter &object) {
     plg::LineCursor fields(line);
     const int count = input.read_polygon_vertex_count(fields, number);
     const std::int16_t colour = plg::read_integer_field(fields);
-    const int vertices = static_cast<int>(object.counts().vertices);
+    const std::int64_t vertices = object.counts().vertices;
     table.resize(static_cast<std::size_t>(count));
-    for (std::int16_t &index : table)
+    for (plg::VertexIndex &index : table)
         index = input.read_polygon_index(fields, number, vertices);
     plg::write_polygon_lines(object, srf_surface_code(colour), table, twins);
 }
@@ -112,26 +126,26 @@ void run_tuvara(const plg::Arguments &args, plg::Streams streams) {
         return;
     plg::FilterInput input(streams.in, read_srf_line, status_bad_input);
     input.next({"line", 1});
-    input.next({"line", 2});
-    const SrfCounts counts = read_count_line(input);
+    const bool version_2 = is_version_2(input.next({"line", 2}));
+    const SrfCounts counts = read_count_line(input, version_2);
 
-    std::vector<std::int16_t> table;
+    std::vector<plg::VertexIndex> table;
     if (!allocate_index_table(table, counts.max_polygon_size))
         plg::fail(status_no_index_table, "Couldn't allocate memory\n", plg::RunFailure::error);
 
-    input.require_not_negative(counts.skip, "skip count");
-    input.require_not_negative(counts.vertices, "vertex count");
-    input.require_not_negative(counts.polygons, "polygon count");
+    const int skip = input.count(counts.skip, "skip count");
+    const int vertices = input.count(counts.vertices, "vertex count");
+    const int polygons = input.count(counts.polygons, "polygon count");
     const bool twins = twins_for_sides(input, counts.sides);
     plg::ObjectWriter object(streams.out, srf_object_style(settings->scale), settings->name,
-                             input.header_counts(counts.vertices, counts.polygons, twins));
+                             plg::ObjectCounts::of(vertices, polygons, twins));
 
-    input.skip("skipped line", counts.skip);
-    input.convert_vertex_lines(counts.vertices, object);
-    input.convert_polygon_lines(counts.polygons, [&](std::string_view line, int number) {
+    input.skip("skipped line", skip);
+    input.convert_vertex_lines(vertices, object);
+    input.convert_polygon_lines(polygons, [&](std::string_view line, int number) {
         convert_srf_polygon(input, line, number, table, twins, object);
     });
-    plg::warn_of_collapsed_polygons(object.collapsed_polygons(), usage.tool, streams.err);
+    plg::warn_of_object(object, usage.tool, streams.err);
 }
 
 } // namespace tuvara

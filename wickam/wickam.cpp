@@ -43,26 +43,22 @@ ByuHeader read_byu_header(ByuInput &in) {
     return header;
 }
 
-// A count outside the 16-bit range of PLG counts would be wrapped or make the
-// sections below meaningless, so it ends the run before anything is written.
+// The header's counts are 16-bit numbers read unsigned. One outside that
+// range would make the sections below meaningless, so it ends the run before
+// anything is written. An object of more than 32,767 vertices or polygon
+// lines is written as several PLG objects.
 void require_count_fits(std::int64_t count, const char *what) {
-    if (count < 0 || count > plg::max_count)
+    if (count < 0 || count > plg::max_source_vertices)
         plg::fail(status_bad_input, "the " + std::string(what) + " count " + std::to_string(count) +
-                                        " is outside 0 to " + std::to_string(plg::max_count) +
-                                        '\n');
+                                        " is outside 0 to " +
+                                        std::to_string(plg::max_source_vertices) + '\n');
 }
 
 plg::ObjectCounts usable_counts(const ByuHeader &header, const plg::ConversionSettings &settings) {
     require_count_fits(header.parts, "part");
     require_count_fits(header.vertices, "vertex");
     require_count_fits(header.polygons, "polygon");
-    const auto counts =
-        plg::ObjectCounts::of(header.vertices, header.polygons, settings.double_sided);
-    if (!counts.fit())
-        plg::fail(status_bad_input, std::to_string(header.polygons) +
-                                        " polygons are too many to write double-sided (at most " +
-                                        std::to_string(plg::max_count / 2) + ")\n");
-    return counts;
+    return plg::ObjectCounts::of(header.vertices, header.polygons, settings.double_sided);
 }
 
 void skip_part_records(ByuInput &in, std::int64_t parts) {
@@ -81,10 +77,10 @@ void convert_vertices(ByuInput &in, std::int64_t vertices, plg::ObjectWriter &ob
     }
 }
 
-using PolygonIndices = std::array<std::int16_t, max_polygon_vertices>;
+using PolygonIndices = std::array<plg::VertexIndex, max_polygon_vertices>;
 
 // Reads one polygon's vertex numbers into `indices` (their absolute values as
-// 16-bit numbers, made 0-based) and returns how many there are. A negative
+// 16-bit numbers read unsigned, made 0-based) and returns how many there are. A negative
 // number ends the polygon; so does a full table, and the next number then
 // begins the next polygon. A number that names none of the object's
 // `vertices` vertices ends the run: a renderer would read outside its table.
@@ -95,11 +91,10 @@ std::size_t read_polygon(ByuInput &in, std::int64_t polygon, std::int64_t vertic
         const std::int64_t number = in.integer({"polygon", polygon});
         const std::uint64_t magnitude = number < 0 ? 0 - static_cast<std::uint64_t>(number)
                                                    : static_cast<std::uint64_t>(number);
-        const std::int16_t vertex = plg::low16(magnitude);
-        indices[count] = plg::zero_based_index(vertex);
+        indices[count] = plg::zero_based_index(static_cast<std::int64_t>(magnitude));
         if (!plg::names_a_vertex(indices[count++], vertices))
             plg::fail(status_bad_input, "polygon " + std::to_string(polygon) +
-                                            " refers to vertex " + std::to_string(vertex) +
+                                            " refers to vertex " + std::to_string(magnitude) +
                                             ", which is not one of the " +
                                             std::to_string(vertices) + " vertices\n");
         if (number < 0)
@@ -120,8 +115,8 @@ void convert_polygons(ByuInput &in, const ByuHeader &header, bool double_sided,
                       plg::ObjectWriter &object) {
     PolygonIndices indices{};
     for (std::int64_t polygon = 1; polygon <= header.polygons; ++polygon) {
-        std::span<const std::int16_t> read(indices.data(),
-                                           read_polygon(in, polygon, header.vertices, indices));
+        std::span<const plg::VertexIndex> read(indices.data(),
+                                               read_polygon(in, polygon, header.vertices, indices));
         const std::uint16_t front = cycling_colour(object.written().polygon_lines);
         if (double_sided)
             object.polygon_and_twin(front, read, plg::IndexOrder::reversed,
@@ -140,7 +135,7 @@ void convert_byu_object(const plg::ConversionSettings &settings, ByuInput &in,
     skip_part_records(in, header.parts);
     convert_vertices(in, header.vertices, object);
     convert_polygons(in, header, settings.double_sided, object);
-    plg::warn_of_collapsed_polygons(object.collapsed_polygons(), usage.tool, streams.err);
+    plg::warn_of_object(object, usage.tool, streams.err);
 }
 
 } // namespace

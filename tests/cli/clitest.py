@@ -183,6 +183,22 @@ def parse_plg(data, max_objects=None):
     return objects
 
 
+def drawn(obj):
+    """Each polygon of a parsed object as its code and the points it names:
+    what a renderer draws of it."""
+    return [(code, [obj["vertices"][i] for i in indices]) for code, indices in obj["polygons"]]
+
+
+def split_message(whole, parts, dropped=0):
+    """The words of the warning about an object written as `parts` objects."""
+    name = whole["name"]
+    names = (f"{parts} objects, {name}_1 and {name}_2" if parts == 2 else
+             f"{parts} objects, {name}_1 to {name}_{parts}" if parts > 2 else f"1 object, {name}_1")
+    return (f"object {name}: {len(whole['vertices'])} vertices and {len(whole['polygons'])} "
+            f"polygons are more than one PLG object holds (32767 of each); written as {names}"
+            + (f"; {dropped} vertices that no polygon names are left out" if dropped else ""))
+
+
 class CliTestCase(unittest.TestCase):
     """Adds a check for one row of a table of cases."""
 
@@ -206,6 +222,32 @@ class CliTestCase(unittest.TestCase):
                 self.assertIn(name, result.files)
                 expected = crlf(content) if isinstance(content, str) else content
                 self.assertEqual(result.files[name], expected, name)
+
+    def check_parts(self, plg, whole, parts, twins=False):
+        """The objects of `plg` are the parts of the parsed object `whole`: each a
+        PLG object a strict reader accepts (parse_plg), named NAME_1, NAME_2, ...,
+        whose polygons, in order, draw those of the whole object, each part's
+        vertices those its polygons name, in their order in the whole object
+        (its points do not repeat where the whole object's do not); with
+        `twins`, a polygon line and the next one stay in one part. plgview
+        reads them all. Returns the parts."""
+        objects = parse_plg(plg)
+        self.assertEqual([o["name"] for o in objects],
+                         [f"{whole['name']}_{k}" for k in range(1, parts + 1)])
+        self.assertEqual([p for o in objects for p in drawn(o)], drawn(whole))
+        place = {v: k for k, v in enumerate(whole["vertices"])}
+        distinct = len(place) == len(whole["vertices"])
+        for o in objects:
+            named = sorted({i for _, indices in o["polygons"] for i in indices})
+            self.assertEqual(named, list(range(len(o["vertices"]))))
+            if distinct:
+                places = [place[v] for v in o["vertices"]]
+                self.assertEqual(places, sorted(set(places)))
+            if twins:
+                self.assertEqual(len(o["polygons"]) % 2, 0)
+        # plgview finds problems in some objects, but reads them as PLG.
+        self.assertIn(run("plgview", [], plg).status, (0, 1))
+        return objects
 
 
 def main():

@@ -136,11 +136,11 @@ class Failures(CliTestCase):
             ("8\n", [], "", "brenlo: the count line holds fewer than two numbers\n", 2),
             ("8 x6\n", [], "", "brenlo: the count line holds fewer than two numbers\n", 2),
             ("-1 0\n", [], "", "brenlo: the count line gives a negative vertex count (-1)\n", 2),
-            ("0 40000\n", [], "",
-             "brenlo: the count line gives a negative polygon count (-25536)\n", 2),
-            (shd("1 16384"), ["-d"], "",
-             "brenlo: 16384 polygons written twice do not fit the 16-bit polygon count of "
-             "the header\n", 2),
+            ("0 -40000\n", [], "",
+             "brenlo: the count line gives a negative polygon count (-40000)\n", 2),
+            # An object to be split is written once it is whole: nothing of it before.
+            (shd("1 16384", "1 2 3", "1 1"), ["-d"], "",
+             "brenlo: the input ends before polygon 2 of 16384\n", 2),
             ("1 2\n", [], "surf 1 2\n", "brenlo: the input ends before line 2\n", 2),
             (shd("2 0", "1 2 3"), [], "surf 2 0\n1 2 3\n",
              "brenlo: the input ends before vertex 2 of 2\n", 2),

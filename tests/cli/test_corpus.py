@@ -1,7 +1,8 @@
 """Every real sample file of the corpus, converted and checked strictly.
 
 asc scenes go through kestrio, OFF objects through marvolt, Movie.BYU objects
-through wickam, and every PLG object so made through jointex. Each output must
+through wickam, SRF surfaces through tuvara, and every PLG file so made
+through jointex. Each output must
 parse strictly (counts that match the lines, indices in range, 16-bit codes)
 and hold exactly what the input says: the expected vertices and polygons are
 worked out here from the input files themselves. A real file that a tool
@@ -88,16 +89,13 @@ def welded(obj):
 
 
 class JointexOver:
-    """Welds each PLG object made from a real file and checks the result."""
+    """Welds every PLG object of a file made from a real file and checks the result."""
 
-    def check_welded(self, plg, expected, objects=1):
+    def check_welded(self, plg, expected):
         result = clitest.run("jointex", [], plg)
-        # jointex welds the first object and points out the next one.
-        next_line = 2 + len(expected["vertices"]) + len(expected["polygons"])
-        warning = ("" if objects == 1 else "Warning: only the first object was welded; "
-                   f"the input holds another from line {next_line} on\n")
-        self.check(result, status=0, stderr=warning)
-        self.assertEqual(parse_plg(result.stdout), [welded(expected)])
+        self.check(result, status=0, stderr=b"")
+        self.assertEqual(parse_plg(result.stdout), [welded(o) for o in expected])
+
 
 
 class Scenes(CliTestCase, JointexOver):
@@ -135,7 +133,7 @@ class Scenes(CliTestCase, JointexOver):
                 plg = result.files[path.stem + ".plg"]
                 objects = with_codes(expected, codes)
                 self.assertEqual(parse_plg(plg), objects)
-                self.check_welded(plg, objects[0], len(objects))
+                self.check_welded(plg, objects)
 
 
 def numbers(text):
@@ -197,7 +195,7 @@ class OffObjects(CliTestCase, JointexOver):
                     f"{warning}All done '{name}'\n"))
                 plg = result.files[name + ".plg"]
                 self.assertEqual(parse_plg(plg), [expected])
-                self.check_welded(plg, expected)
+                self.check_welded(plg, [expected])
 
 
 BYU_NUMBER = re.compile(rb"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?")
@@ -233,30 +231,77 @@ class ByuObjects(CliTestCase, JointexOver):
             with self.subTest(file=path.name):
                 data = path.read_bytes()
                 result = self.run_tool(["1000", path.stem], data)
-                if path.name == "vtk_fran.g":
-                    # 52,260 polygons: sound Movie.BYU, but more than the signed
-                    # 16-bit polygon count of a PLG object can hold.
-                    self.assertEqual(BYU_NUMBER.findall(data)[:3], [b"1", b"26460", b"52260"])
-                    self.check(result, status=3, stdout=b"",
-                               stderr="wickam: the polygon count 52260 is outside 0 to 32767\n")
-                    continue
                 expected = byu_object(data, path.stem, 1000.0)
                 collapsed = clitest.count_collapsed(expected)
                 warning = (f"wickam: warning: {clitest.collapsed(collapsed, len(expected['polygons']))}\n"
                            if collapsed else "")
-                self.check(result, status=0, stderr=warning)
-                self.assertEqual(parse_plg(result.stdout), [expected])
-                self.check_welded(result.stdout, expected)
-                # Double-sided: each front line (reversed) is followed by its back line.
+                # vtk_fran.g has 52,260 polygons, more than one PLG object holds:
+                # it is written as two objects, and as four double-sided.
+                fran = path.name == "vtk_fran.g"
+                if fran:
+                    self.check(result, status=0, stderr=f"wickam: warning: {clitest.split_message(expected, 2)}\n" + warning)
+                    parts = self.check_parts(result.stdout, expected, 2)
+                    self.check_welded(result.stdout, parts)
+                else:
+                    self.check(result, status=0, stderr=warning)
+                    self.assertEqual(parse_plg(result.stdout), [expected])
+                    self.check_welded(result.stdout, [expected])
+                # Double-sided: each front line (reversed) is followed by its back
+                # line, in the input order, and the colours go on in turn.
                 result = self.run_tool(["-d", "1000", path.stem], data)
-                twins_warning = (f"wickam: warning: "
-                                 f"{clitest.collapsed(2 * collapsed, 2 * len(expected['polygons']))}\n"
+                fronts = [indices for _, indices in expected["polygons"]]
+                twins = {"name": path.stem, "vertices": expected["vertices"],
+                         "polygons": [(k % 15 + 1, indices) for k, indices in enumerate(
+                             i for front in fronts for i in (front, front[::-1]))]}
+                twins_warning = (f"wickam: warning: {clitest.collapsed(2 * collapsed, 2 * len(fronts))}\n"
                                  if collapsed else "")
-                self.check(result, status=0, stderr=twins_warning)
-                obj, = parse_plg(result.stdout)
-                self.assertEqual(obj["vertices"], expected["vertices"])
-                self.assertEqual([indices for _, indices in obj["polygons"]],
-                                 [i for _, front in expected["polygons"] for i in (front, front[::-1])])
+                if fran:
+                    self.check(result, status=0,
+                               stderr=f"wickam: warning: {clitest.split_message(twins, 4)}\n"
+                               + twins_warning)
+                    self.check_parts(result.stdout, twins, 4, twins=True)
+                else:
+                    self.check(result, status=0, stderr=twins_warning)
+                    self.assertEqual(parse_plg(result.stdout), [twins])
+
+
+def srf_object(text, name, scale):
+    """The PLG object tuvara makes of an SRF file: lines that begin with '*'
+    are comments; line 3 gives the counts; each polygon gets the cosine code
+    of its colour, and with sides 2 a reversed twin."""
+    lines = [line for line in text.splitlines() if not line.startswith("*")]
+    skip, nv, np_, _, sides = (int(v) for v in lines[2].split()[:5])
+    at = 3 + skip
+    vertices = [tuple(math.floor(single(v) * single(scale)) for v in line.split()[:3])
+                for line in lines[at:at + nv]]
+    polygons = []
+    for line in lines[at + nv:at + nv + np_]:
+        n, colour, *indices = (int(v) for v in line.split())
+        front = (0x10A8 | (colour & 15) << 8, [i - 1 for i in indices[:n]])
+        polygons += [front, (front[0], front[1][::-1])] if sides == 2 else [front]
+    return {"name": name, "vertices": vertices, "polygons": polygons}
+
+
+class SrfSurfaces(CliTestCase, JointexOver):
+    TOOL = "tuvara"
+
+    def test_real_surfaces(self):
+        files = clitest.corpus_files("srf", "*.srf")
+        if not files:
+            self.skipTest("no SRF corpus")
+        for path in files:
+            with self.subTest(file=path.name):
+                data = path.read_bytes()
+                expected = srf_object(data.decode("latin-1"), path.stem, 10.0)
+                result = self.run_tool(["10", path.stem], data)
+                collapsed = clitest.count_collapsed(expected)
+                warning = (f"tuvara: warning: {clitest.collapsed(collapsed, len(expected['polygons']))}\n"
+                           if collapsed else "")
+                self.check(result, status=0, stderr=warning)
+                comment, plg = result.stdout.split(b"\r\n", 1)
+                self.assertEqual(comment, b"# Created by TUVARA")
+                self.assertEqual(parse_plg(plg), [expected])
+                self.check_welded(plg, [expected])
 
 
 if __name__ == "__main__":

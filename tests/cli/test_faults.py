@@ -513,6 +513,7 @@ class MissingEmptyAndUnreadableInputs(CliTestCase):
 
 MB = 1 << 20
 HUGE = b"99999999999999999999999"  # far beyond 64 bits; read as its value modulo 2^64
+WRAPPED = str(int(HUGE) % 2**64)
 
 
 def row(tool, data, status, plg, message, args=None, files=None):
@@ -589,16 +590,18 @@ HOSTILE = {
             "faces, and holds 1 vertices and 1 faces\n"),
         row("kestrio", crlf("Tri-mesh, Vertices: 1 Faces: 1\nVertex 0: X: 1 Y: 2 Z: 3\n"
                             "Face 0: A:0 B:0 C:" + HUGE.decode() + "\n"),
-            1, None, "\nFace 0 of object  refers to vertex -1, which is not one of its 1 vertices,"
-            " in line 3 of box.asc\n"),
+            1, None, "\nFace 0 of object  refers to vertex " + WRAPPED + ", which is not one of "
+            "its 1 vertices, in line 3 of box.asc\n"),
         row("kestrio", crlf("Tri-mesh, Vertices: 1 Faces: 0\nVertex 0: X: 1e300 Y: 2 Z: 3\n"),
             1, None, "\nvertex 1 of 1 in object (no name): coordinate inf does not fit a 32-bit"
             " integer\n"),
         row("marvolt", b"65537 4294967297 0\n1 1 1\n3 4294967297 65537 -65535\n", 0,
             "c 1 1\n10 10 10\n1 3 0 0 0\n", marvolt_done()),
-        # A count of 2^64 + ... - 1 keeps the low 16 bits of its value: -1, which no
-        # PLG header can give.
+        # A count of 2^64 + ... - 1 keeps the low 16 bits of its value: 65535.
         row("marvolt", HUGE + b" 1 0\n1 1\n", 1, None,
+            marvolt_failed("Unexpected end or bad number in geometry file 'c.geom'\n",
+                           "Scanning vertices...\n")),
+        row("marvolt", b"-" + HUGE + b" 1 0\n1 1\n", 1, None,
             marvolt_failed("Syntax error in line 1 of file 'c.geom'\n")),
         row("marvolt", b"2 0 0\n1 1 1\n-1e300 0 0\n", 1, None, marvolt_failed(
             "vertex 2 of 2 in object c: coordinate -1e+301 does not fit a 32-bit integer\n",
@@ -609,26 +612,32 @@ HOSTILE = {
             "Could not allocate memory for -1 vertices!\n"),
         row("jointex", b"a 1 0\n1e300 0 0\n", 5, "",
             "jointex: vertex 1 of 1 in object a: coordinate inf does not fit a 32-bit integer\n"),
-        # An index keeps its low 16 bits: 2^32 + 1 names vertex 1, HUGE none.
+        # An index keeps its low 16 bits: 2^32 + 1 names vertex 1, HUGE none; the
+        # message gives the number as read (modulo 2^64).
         row("tuvara", b"one\ntwo\n0 4294967297 1 3 1\n1 1 1\n3 1 1 4294967297 " + HUGE + b"\n", 2,
             "# Created by TUVARA\nsurf 1 1\n1 1 1\n",
-            "tuvara: polygon 1 refers to vertex -1, which is not one of the 1 vertices\n"),
+            "tuvara: polygon 1 refers to vertex " + WRAPPED + ", which is not one of the 1 "
+            "vertices\n"),
+        # A count keeps its low 16 bits, read unsigned: 65535 vertices, more than one
+        # PLG object holds, so the object is held until it is whole.
         row("tuvara", b"one\ntwo\n0 " + HUGE + b" 1 3 1\n", 2, "# Created by TUVARA\n",
-            "tuvara: the count line gives a negative vertex count (-1)\n"),
+            "tuvara: the input ends before vertex 1 of 65535\n"),
         row("tuvara", b"one\ntwo\n0 1 0 3 1\n1e300 0 0\n", 3, "# Created by TUVARA\nsurf 1 0\n",
             "tuvara: vertex 1 of 1 in object surf: coordinate inf does not fit a 32-bit integer\n"),
         row("brenlo", b"4294967297 1\nfree\n1 1 1\n3 1 4294967297 " + HUGE + b"\n", 2,
             "# Created by BRENLO\nsurf 1 1\n1 1 1\n",
-            "brenlo: polygon 1 refers to vertex -1, which is not one of the 1 vertices\n"),
+            "brenlo: polygon 1 refers to vertex " + WRAPPED + ", which is not one of the 1 "
+            "vertices\n"),
         row("brenlo", HUGE + b" 1\nfree\n", 2, "# Created by BRENLO\n",
-            "brenlo: the count line gives a negative vertex count (-1)\n"),
+            "brenlo: the input ends before vertex 1 of 65535\n"),
         row("brenlo", b"1 0\nfree\n0 -1e300 0\n", 3, "# Created by BRENLO\nsurf 1 0\n",
             "brenlo: vertex 1 of 1 in object surf: coordinate -inf does not fit a 32-bit integer\n"),
         row("wickam", b"1 4294967297 1 3\n1 1\n", 3, "",
-            "wickam: the vertex count 4294967297 is outside 0 to 32767\n"),
+            "wickam: the vertex count 4294967297 is outside 0 to 65535\n"),
         row("wickam", b"1 1 1 " + HUGE + b"\n1 1\n1 1 1\n4294967297 -" + HUGE + b"\n", 3,
             "byuinput 1 1\n1 1 1\n",
-            "wickam: polygon 1 refers to vertex -1, which is not one of the 1 vertices\n"),
+            "wickam: polygon 1 refers to vertex " + WRAPPED + ", which is not one of the 1 "
+            "vertices\n"),
         row("wickam", b"1 1 0 0\n1 0\n1e300 0 0\n", 4, "byuinput 1 0\n",
             "wickam: vertex 1 of 1 in object byuinput: coordinate inf does not fit a 32-bit "
             "integer\n"),
@@ -676,7 +685,9 @@ HOSTILE = {
             "\nWarning: object  announces 1 vertices and 1 faces, and holds 2 vertices and 2 faces\n"),
         row("marvolt", b"1 1 0\n1 1 1\n1 1\n2 2 2\n3 1 1 1\n", 0, "c 1 1\n10 10 10\n1 1 0\n",
             marvolt_done()),
-        row("jointex", b"a 1 1\n1 1 1\n1 1 0\n2 2 2\n1 1 0\n", 0, "a 1 1\n1 1 1\n0x0001 1 0\n", ""),
+        row("jointex", b"a 1 1\n1 1 1\n1 1 0\n2 2 2\n1 1 0\n", 0, "a 1 1\n1 1 1\n0x0001 1 0\n",
+            "jointex: warning: line 4 is not the header of an object (a name and two counts); the "
+            "input ends there\n"),
         row("tuvara", b"one\ntwo\n0 1 1 3 1\n1 1 1\n3 1 1 1 1\n2 2 2\n3 1 1 1 1\n", 0,
             "# Created by TUVARA\nsurf 1 1\n1 1 1\n0x11A8 3 0 0 0\n", ""),
         row("brenlo", b"1 1\nfree\n1 1 1\n3 1 1 1\n2 2 2\n3 1 1 1\n", 0,

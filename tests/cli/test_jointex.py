@@ -8,6 +8,40 @@ def early(phase, line):
     return f"Early end-of-file: {phase} on line {line}\n"
 
 
+def not_a_header(line):
+    return (f"jointex: warning: line {line} is not the header of an object (a name and two "
+            "counts); the input ends there\n")
+
+
+# Several objects: (what, standard input, standard output, standard error, status)
+OBJECTS = [
+    ("each welded on its own, renumbered from 0",
+     "a 2 1\n0 0 0\n0.5 0 0\n1 2 0 1\nb 3 1\n0.2 0 0\n9 9 9\n0 0 0.5\n2 3 0 1 2\n",
+     "a 1 1\n0 0 0\n0x0001 2 0 0\nb 2 1\n0 0 0\n9 9 9\n0x0002 3 0 1 0\n", "", 0),
+    ("comments, empty lines and blanks between objects",
+     "a 1 0\n0 0 0\n# next\n\n   \n* b follows\nb 1 0 # remark\n9 9 9\n\n",
+     "a 1 0\n0 0 0\nb 1 0\n9 9 9\n", "", 0),
+    ("objects of no vertices among others",
+     "a 0 1\n1 0\nb 1 0\n2 2 2\nc 0 0\n", "a 0 1\n0x0001 0\nb 1 0\n2 2 2\nc 0 0\n", "", 0),
+    ("a name that is a number is a polygon or vertex line, not a header",
+     "a 1 0\n0 0 0\n7 1 0\n", "a 1 0\n0 0 0\n", not_a_header(3), 0),
+    ("a real number is no name either", "a 1 0\n0 0 0\n-1.5e1 1 0\n", "a 1 0\n0 0 0\n",
+     not_a_header(3), 0),
+    ("a name that begins with digits is a name", "a 1 0\n0 0 0\n3cube 1 0\n1 1 1\n",
+     "a 1 0\n0 0 0\n3cube 1 0\n1 1 1\n", "", 0),
+    ("one count is no header", "a 1 0\n0 0 0\n\nb 1\nc 1 0\n1 1 1\n", "a 1 0\n0 0 0\n",
+     not_a_header(4), 0),
+    ("a fourth word is no header", "a 1 0\n0 0 0\nb 1 0 9\n", "a 1 0\n0 0 0\n",
+     not_a_header(3), 0),
+    ("an early end in a later object",
+     "a 1 0\n0 0 0\nb 2 0\n1 1 1\n", "a 1 0\n0 0 0\n", early("reading vertices", 4), 1),
+    ("a bad index in a later object",
+     "a 1 0\n0 0 0\nb 2 2\n0 0 0\n5 5 5\n1 2 0 1\n1 2 0 7\n",
+     "a 1 0\n0 0 0\nb 2 2\n0 0 0\n5 5 5\n0x0001 2 0 1\n", "Vertex index 7 out of range on line 7\n",
+     4),
+]
+
+
 # (what, arguments, standard input, standard output, standard error, status)
 CASES = [
     # The distance and its threshold.
@@ -65,12 +99,9 @@ CASES = [
      "a 2 1\n3 3 3\n4 4 4\n1 2 1,1\n", "a 2 1\n3 3 3\n4 4 4\n0x0001 2 1 0\n", "", 0),
     ("zero and negative vertex counts", [],
      "a 1 2\n0 0 0\n1 0 5\n1 -3 5\n", "a 1 2\n0 0 0\n0x0001 0\n0x0001 -3\n", "", 0),
-    # Only the first object is read; another one after it is pointed out.
-    ("a second object", [],
-     "a 1 0\n0 0 0\n# next\nb 1 0\n9 9 9\n", "a 1 0\n0 0 0\n",
-     "Warning: only the first object was welded; the input holds another from line 4 on\n", 0),
+    # After an object comes another, or a line that ends the input.
     ("a line after the object that is no header", [],
-     "a 1 1\n0 0 0\n1 1 0\n1 1 0\n", "a 1 1\n0 0 0\n0x0001 1 0\n", "", 0),
+     "a 1 1\n0 0 0\n1 1 0\n1 1 0\n", "a 1 1\n0 0 0\n0x0001 1 0\n", not_a_header(4), 0),
     ("header counts keep their low 16 bits", [],
      "a 65537 0\n1 1 1\n", "a 1 0\n1 1 1\n", "", 0),
     # Index out of range: the line is not written, what came before stays.
@@ -85,8 +116,10 @@ CASES = [
     ("vertices missing", [], "a 3 0\n1 1 1\n# c\n", "", early("reading vertices", 3), 1),
     ("polygons missing", [],
      "a 1 3\n0 0 0\n1 1 0\n\n", "a 1 3\n0 0 0\n0x0001 1 0\n", early("reading polys", 4), 1),
-    # No table for no vertices.
-    ("vertex count 0", [], "a 0 0\n", "", "Could not allocate memory for 0 vertices!\n", 2),
+    # An object of no vertices is written as it stands.
+    ("vertex count 0", [], "a 0 0\n", "a 0 0\n", "", 0),
+    ("vertex count 0, polygons without vertices", [], "a 0 2\n1 0\n0x10A8 0\n",
+     "a 0 2\n0x0001 0\n0x10A8 0\n", "", 0),
     ("vertex count negative", [], "a -5 0\n", "", "Could not allocate memory for -5 vertices!\n", 2),
     # A header without a name and both counts would drop polygons without a word.
     ("header without counts", [], "# c\nlonely\n", "",
@@ -117,6 +150,29 @@ class Jointex(CliTestCase):
         for what, args, stdin, stdout, stderr, status in CASES:
             with self.subTest(what):
                 self.check(self.run_tool(args, stdin), stdout=stdout, stderr=stderr, status=status)
+
+    def test_every_object_in_turn(self):
+        for what, stdin, stdout, stderr, status in OBJECTS:
+            with self.subTest(what):
+                self.check(self.run_tool([], stdin), stdout=stdout, stderr=stderr, status=status)
+
+    def test_a_scene_of_several_meshes_keeps_every_object(self):
+        scene = clitest.crlf(
+            'Named object: "Cube"\nTri-mesh, Vertices: 3 Faces: 1\nVertex 0: X: 0 Y: 0 Z: 0\n'
+            "Vertex 1: X: 1 Y: 0 Z: 0\nVertex 2: X: 0.01 Y: 0 Z: 0\nFace 0: A:0 B:1 C:2\n"
+            'Named object: "Floor"\nTri-mesh, Vertices: 2 Faces: 1\nVertex 0: X: 0 Y: 0 Z: 0\n'
+            "Vertex 1: X: 2 Y: 2 Z: 2\nFace 0: A:1 B:0 C:1\n"
+            'Named object: "Lamp"\nTri-mesh, Vertices: 1 Faces: 0\nVertex 0: X: 5 Y: 5 Z: 5\n')
+        converted = clitest.run("kestrio", ["scene"], b"f\n7\n", files={"scene.asc": scene})
+        self.check(converted, status=0)
+        result = self.run_tool([], converted.files["scene.plg"])
+        self.check(result, status=0, stderr="")
+        self.assertEqual(parse_plg(result.stdout), [
+            {"name": '"Cube"', "vertices": [(0, 0, 0), (10, 0, 0)], "polygons": [(7, [0, 1, 0])]},
+            {"name": '"Floor"', "vertices": [(0, 0, 0), (20, 20, 20)],
+             "polygons": [(7, [1, 0, 1])]},
+            {"name": '"Lamp"', "vertices": [(50, 50, 50)], "polygons": []},
+        ])
 
     def test_long_lines_and_names_are_whole(self):
         name = "n" * 5000

@@ -89,20 +89,44 @@ class CommandLine(CliTestCase):
                           "\n  point coordinates to integers. Default = 10.0\n")
         self.assertEqual(r.files, {})
 
-    def test_names_drop_everything_from_the_last_dot(self):
-        rows = [  # argument, scene file, PLG file
-            ("box.x.asc", "box.x.asc", "box.x.plg"),
-            ("box.asc", "box.asc", "box.plg"),
-            ("box.x", "box.asc", "box.plg"),
-            ("box", "box.asc", "box.plg"),
-            ("d.v/box", "d.asc", "d.plg"),
+    def test_names_drop_the_suffix_of_the_file_name(self):
+        rows = [  # argument, scene files, the scene read, PLG file
+            ("box.x.asc", ["box.x.asc"], "box.x.asc", "box.x.plg"),
+            ("box.asc", ["box.asc"], "box.asc", "box.plg"),
+            ("box.x", ["box.asc"], "box.asc", "box.plg"),
+            ("box", ["box.asc"], "box.asc", "box.plg"),
+            # A dot in a folder name is no suffix; the PLG file is beside the scene.
+            ("d.v/box", ["d.v/box.asc"], "d.v/box.asc", "d.v/box.plg"),
+            ("./box", ["box.asc"], "box.asc", "box.plg"),
+            ("../m.1/box", ["../m.1/box.asc"], "../m.1/box.asc", "../m.1/box.plg"),
+            ("d.v/box.asc", ["d.v/box.asc"], "d.v/box.asc", "d.v/box.plg"),
+            (".box", [".box.asc"], ".box.asc", ".box.plg"),
+            # NAME.ASC, as DOS named files, when there is no NAME.asc.
+            ("TESTI", ["TESTI.ASC"], "TESTI.ASC", "TESTI.plg"),
+            ("TESTI.ASC", ["TESTI.ASC"], "TESTI.ASC", "TESTI.plg"),
+            ("testi", ["testi.ASC", "testi.asc"], "testi.asc", "testi.plg"),
         ]
-        for arg, scene_file, plg_file in rows:
+        box = ONE_FACE.replace(b"NEW", b"RED")
+        for arg, scene_files, scene_read, plg_file in rows:
             with self.subTest(arg=arg):
-                r = self.run_tool([arg], files={scene_file: ONE_FACE.replace(b"NEW", b"RED"),
-                                                "material.def": KNOWN})
+                folder = Path(tempfile.mkdtemp(prefix="plg-kestrio-names-"))
+                self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+                work = folder / "work"
+                work.mkdir()
+                for name in scene_files:
+                    # The scene read holds a face of RED, any other of GOLD.
+                    path = work / name
+                    path.parent.mkdir(parents=True, exist_ok=True)
+                    path.write_bytes(box if name == scene_read else box.replace(b"RED", b"GOLD"))
+                r = self.run_tool([arg], files={"material.def": KNOWN}, keep_folder=work)
                 self.check(r, status=0)
-                self.assertEqual(r.files[plg_file], crlf('"Box" 1 1\n10 30 20\n1 3 0 0 0\n'))
+                self.assertEqual((work / plg_file).read_bytes(),
+                                 crlf('"Box" 1 1\n10 30 20\n1 3 0 0 0\n'))
+
+    def test_no_scene_in_either_letter_case(self):
+        r = self.run_tool(["TESTI"], files={"material.def": KNOWN, "testi.asc": ONE_FACE})
+        self.check(r, status=255, stdout="Could not open file(s): TESTI.asc: No such file or "
+                                        "directory\n")
 
     def test_scale_is_read_only_from_exactly_two_arguments(self):
         rows = [  # arguments, the vertex written, standard error
@@ -330,10 +354,6 @@ class RealSceneForms(CliTestCase):
             (["Face 0: A:0 B:1 C:2 Mtl:NEW", "Face 1: A:-1 B:1 C:2"],
              '\nFace 1 of object "Box" refers to vertex -1, which is not one of its 3 vertices, '
              "in line 7 of box.asc\n"),
-            # A vertex listed after the face that names it is not yet written.
-            (["Face 0: A:0 B:1 C:2 Mtl:NEW", "Face 1: A:0 B:3 C:2", "Vertex 3: X: 1 Y: 1 Z: 0"],
-             '\nFace 1 of object "Box" refers to vertex 3, which is not one of its 3 vertices, '
-             "in line 7 of box.asc\n"),
         ]
         for after, message in rows:
             with self.subTest(after=after):
@@ -343,13 +363,34 @@ class RealSceneForms(CliTestCase):
                 self.check(r, status=1, files={"box.plg": OLD_PLG, "material.def": "NEW 9\n"})
                 self.assertTrue(r.stdout.endswith(crlf(message)), r.stdout[-200:])
 
-    def test_object_larger_than_plg_can_hold(self):
-        lines = ['Named object: "Big"', "Tri-mesh, Vertices: 32768 Faces: 0",
-                 *(["Vertex 0: X: 0 Y: 0 Z: 0"] * 32768)]
+    def test_vertex_after_a_face_of_its_object_fails_before_any_question(self):
+        # PLG lists an object's vertices before its polygons: such a vertex
+        # would stand among the polygon lines.
+        rows = [  # the lines after the vertices, the line of the vertex
+            (["Face 0: A:0 B:1 C:2 Mtl:NEW", "Vertex 3: X: 1 Y: 1 Z: 0"], 7),
+            (["Face 0: A:0 B:1 C:2 Mtl:NEW", "Smoothing: 1", "Face 1: A:0 B:3 C:2",
+              "Vertex 3: X: 1 Y: 1 Z: 0", "Face 2: A:0 B:1 C:2"], 9),
+        ]
+        for after, line in rows:
+            with self.subTest(after=after):
+                r = self.convert(['Named object: "Box"', *self.VERTICES, *after],
+                                 b"f\n9\n", db=b"", **{"box.plg": OLD_PLG})
+                self.check(r, status=1, files={"box.plg": OLD_PLG, "material.def": b""}, stdout=(
+                    f"\nThe vertex in line {line} of box.asc comes after a face of its object; a "
+                    "PLG object lists all its vertices before its faces\n"))
+        # The vertices of the next object may follow the faces of one.
+        r = self.convert([*self.VERTICES, "Face 0: A:0 B:1 C:2", "Tri-mesh, Vertices: 1 Faces: 0",
+                          "Vertex 0: X: 1 Y: 1 Z: 0"])
+        self.check(r, status=0, files={"box.plg": self.PLG_VERTICES + "2 3 0 1 2\n 1 0\n10 0 10\n"})
+
+    def test_object_of_more_vertices_than_faces_can_name(self):
+        # A face names a vertex in 16 bits; an object of 65,535 is split (test_splitting.py).
+        lines = ['Named object: "Big"', "Tri-mesh, Vertices: 65536 Faces: 0",
+                 *(["Vertex 0: X: 0 Y: 0 Z: 0"] * 65536)]
         r = self.convert(lines, **{"box.plg": OLD_PLG})
         self.check(r, status=1, files={"box.plg": OLD_PLG})
-        self.assertTrue(r.stdout.endswith(crlf('\nObject "Big" has more than 32767 vertices, '
-                                               "more than a PLG object can hold\n")))
+        self.assertTrue(r.stdout.endswith(crlf('\nObject "Big" has more than 65535 vertices, '
+                                               "more than its faces can name\n")))
 
     def test_scene_without_a_triangle_mesh(self):
         rows = [
@@ -430,11 +471,15 @@ class Materials(CliTestCase):
         faces = scene("Tri-mesh, Vertices: 1 Faces: 3", "Vertex 0: X: 0 Y: 0 Z: 0",
                       "Face 0: A:0 B:0 C:0 Mtl:gold", "Face 1: A:0 B:0 C:0 Mtl:LOST",
                       "Face 2: A:0 B:0 C:0 Mtl:NEW")
-        warning = "\nWarning: line {} of material.def is not a material name and a code; passed over"
+        warning = ("\nWarning: line {} of material.def: a material name without a decimal code "
+                   "after it; the rest of the line is passed over")
         rows = [  # material.def, warnings for lines, what is appended
             (crlf("RED 1\n# metals\nGOLD 8200\nBROKEN abc\nHEX 0x10\n") + b"LOST 3",
              [4, 5], b"\r\nNEW 5\r\n"),
             (crlf("  # all\n\nGOLD 8200\nLOST 3\n"), [], b"NEW 5\r\n"),
+            # Pairs: any number on a line, a code on the line after its name.
+            (crlf("GOLD 8200 LOST 3\n"), [], b"NEW 5\r\n"),
+            (crlf("GOLD\n8200 LOST\n3\n"), [], b"NEW 5\r\n"),
             # What follows a Ctrl-Z is not read; new lines go before it.
             (crlf("GOLD 8200\nLOST 3\n") + b"\x1aold notes", [], b"NEW 5\r\n"),
         ]
@@ -466,9 +511,9 @@ class Materials(CliTestCase):
                    "Face 0: A:0 B:0 C:0 Mtl:FIRST", "Face 1: A:0 B:0 C:0 Mtl:SECOND"]
         rows = [  # scene, answers, what ends the run
             (scene(*two_new), b"f\n1\n", "\nEnd of input: no surface given for material SECOND\n"),
-            (scene(*two_new, "Vertex 1: X: 1e30 Y: 0 Z: 0"), b"f\n1\nf\n2\n",
-             "\nvertex 2 of 2 in object (no name): coordinate 1.0000000150474662e+31 does not fit"
-             " a 32-bit integer\n"),
+            (scene(*two_new, "Tri-mesh, Vertices: 1 Faces: 0", "Vertex 0: X: 1e30 Y: 0 Z: 0"),
+             b"f\n1\nf\n2\n", "\nvertex 1 of 1 in object (no name): coordinate "
+             "1.0000000150474662e+31 does not fit a 32-bit integer\n"),
         ]
         for data, answers, ending in rows:
             with self.subTest(ending=ending):

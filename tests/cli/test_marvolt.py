@@ -69,6 +69,39 @@ class CommandLine(CliTestCase):
         self.check(result, stdout=converted("a") + converted("b"), status=0,
                    files={"a.plg": "a 1 0\n10 0 0\n", "b.plg": "b 1 0\n100 0 0\n"})
 
+    def test_names_drop_a_suffix_of_their_files_and_find_them_in_either_case(self):
+        rows = [  # argument, files, the object's name, the header read (None: none found)
+            ("c.geom", {"c.geom": GEOM}, "c", None),
+            ("c.GEOM", {"c.geom": GEOM}, "c", None),
+            ("c.aoff", {"c.geom": GEOM}, "c", None),
+            ("c.Pcol", {"c.geom": GEOM}, "c", None),
+            ("c.ipcol", {"c.geom": GEOM}, "c", None),
+            ("CUBE", {"CUBE.GEOM": GEOM}, "CUBE", None),
+            ("CUBE.GEOM", {"CUBE.AOFF": "name c\n", "CUBE.GEOM": GEOM}, "CUBE", "CUBE.AOFF"),
+            # NAME.ext wins over NAME.EXT; other suffixes stay part of the name.
+            ("c", {"c.geom": GEOM, "c.GEOM": "x"}, "c", None),
+            ("wimpy.sphere", {"wimpy.sphere.geom": GEOM}, "wimpy.sphere", None),
+            ("d/.geom", {"d/.geom.geom": GEOM}, "d/.geom", None),
+        ]
+        for arg, files, name, header in rows:
+            with self.subTest(arg=arg):
+                result = self.run_tool([arg], files=files)
+                header_lines = (f"File '{name}.aoff' not found; using defaults...\n" if header is None
+                                else f"Reading '{header}'...\n")
+                self.check(result, status=0, stdout=(
+                    f"Processing OFF file '{name}'...\n{header_lines}Vertex order = clockwise\n"
+                    f"{STEPS}All done '{name}'\n"))
+                object_name = "c" if header else name
+                self.assertEqual(result.files[name + ".plg"],
+                                 clitest.crlf(PLG_BODY.replace("c 3 1", f"{object_name} 3 1")))
+
+    def test_colour_files_in_capitals(self):
+        result = self.run_tool(["CUBE"], files={"CUBE.GEOM": FOUR_POLYGONS,
+                                                "CUBE.PCOL": "4\n1 0 0\n0 1 0\n1 0 0\n0 0 0\n"})
+        self.check(result, status=0, files={"CUBE.plg": codes_plg([0, 1, 0, 2]).replace(
+            "c 1 4", "CUBE 1 4")}, stdout=converted(
+            "CUBE", colours="Processing generic color file 'CUBE.PCOL'\n"))
+
     def test_any_failed_object_makes_status_1_and_the_rest_still_convert(self):
         missing = start("gone") + "Vertex order = clockwise\nCould not open geometry file 'gone.geom'\n"
         for args, stdout in [(["gone", "c"], missing + converted()),
@@ -217,7 +250,7 @@ class Geometry(CliTestCase):
             ("3\n", "Syntax error in line 1 of file 'c.geom'\n"),
             ("x 1 0\n", "Syntax error in line 1 of file 'c.geom'\n"),
             ("-1 1 0\n1 1\n", "Syntax error in line 1 of file 'c.geom'\n"),
-            ("1 40000 0\n1 1 1\n", "Syntax error in line 1 of file 'c.geom'\n"),
+            ("1 -40000 0\n1 1 1\n", "Syntax error in line 1 of file 'c.geom'\n"),
             ("1 2 0\n1 1 1\n3 1 1 1\n100 " + "1 " * 100 + "\n",
              STEPS + "Too many vertices in poly 2 in file 'c.geom'\n"),
             ("1 1 0\n1 0 0\n65636\n", STEPS + "Too many vertices in poly 1 in file 'c.geom'\n"),

@@ -31,6 +31,32 @@ class CommandLineAndRounding(CliTestCase):
                 self.check(result, stdout=f"{HEAD}{name} 1 0\n{written}\n", status=0, stderr=stderr)
 
 
+class Version2(CliTestCase):
+    """A version-2 file: the single integer 2 on line 2 and six counts on the
+    count line (skip count, vertices, polygons, a field not used, largest
+    polygon, sides). Every other file reads five counts, as before."""
+
+    TOOL = "tuvara"
+    BODY = ("skipped", "0 0 0", "1 1 1", "2 1 1 2")
+    TWINS = HEAD + "surf 2 2\n0 0 0\n1 1 1\n0x11A8 2 0 1\n0x11A8 2 1 0\n"
+    REFUSED = ("", "Couldn't allocate memory\n", 1)  # five counts: the largest polygon 0
+
+    def test_six_counts_only_in_a_version_2_file(self):
+        rows = [  # line 2, count line, standard output, standard error, status
+            ("2", "1 2 1 0 4 2", self.TWINS, "", 0),
+            ("  2 ", "1 2 1 7 4 2 # counts", self.TWINS, "", 0),
+            ("2", "1 2 1 4 2", self.TWINS, "", 0),
+            ("3", "1 2 1 0 4 2", *self.REFUSED),
+            ("2.0", "1 2 1 0 4 2", *self.REFUSED),
+            ("2 2", "1 2 1 0 4 2", *self.REFUSED),
+            ("2", "1 2 1 0 4 2 5", *self.REFUSED),
+        ]
+        for line2, counts, stdout, stderr, status in rows:
+            with self.subTest(line2=line2, counts=counts):
+                result = self.run_tool([], srf(counts, *self.BODY, head=("title", line2)))
+                self.check(result, stdout=stdout or HEAD, stderr=stderr, status=status)
+
+
 class CommentLines(CliTestCase):
     TOOL = "tuvara"
 
@@ -138,16 +164,15 @@ class Failures(CliTestCase):
     TOOL = "tuvara"
 
     def test_messages_and_statuses(self):
-        big = ["0 0 0"] + ["1 1 1"] * 16384
         rows = [
             # input, args, standard output after the comment line, standard error, status
             (srf("0 0 0 0 1"), [], "", "Couldn't allocate memory\n", 1),
             (srf("0 2 5 -1 2"), [], "", "Couldn't allocate memory\n", 1),
             (srf("0 0 0 1 3"), [], "", "tuvara: the sides value is 3; it must be 1 or 2\n", 2),
             (srf("0 0 0 1 0"), [], "", "tuvara: the sides value is 0; it must be 1 or 2\n", 2),
-            (srf("0 1 16384 3 2", *big), [], "",
-             "tuvara: 16384 polygons written twice do not fit the 16-bit polygon count of "
-             "the header\n", 2),
+            # An object to be split is written once it is whole: nothing of it before.
+            (srf("0 1 16384 3 2", "0 0 0", "1 1 1"), [], "",
+             "tuvara: the input ends before polygon 2 of 16384\n", 2),
             ("", [], "", "tuvara: the input ends before line 1\n", 2),
             ("a\n*b\n", [], "", "tuvara: the input ends before line 2\n", 2),
             ("a\nb\n*only a comment\n", [], "", "tuvara: the input ends before the count line\n",
@@ -157,8 +182,8 @@ class Failures(CliTestCase):
              "tuvara: the count line holds fewer than five numbers\n", 2),
             (srf("0 -1 0 1 1"), [], "",
              "tuvara: the count line gives a negative vertex count (-1)\n", 2),
-            (srf("0 0 40000 1 1"), [], "",
-             "tuvara: the count line gives a negative polygon count (-25536)\n", 2),
+            (srf("0 0 -40000 1 1"), [], "",
+             "tuvara: the count line gives a negative polygon count (-40000)\n", 2),
             (srf("-2 0 0 1 1"), [], "",
              "tuvara: the count line gives a negative skip count (-2)\n", 2),
             (srf("2 0 0 1 1", "skipped", "*comment"), [], "surf 0 0\n",

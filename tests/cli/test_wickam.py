@@ -111,7 +111,9 @@ class Conversion(CliTestCase):
         rows = [  # polygons, lines written before the failure, the vertex number in the message
             ([[0, -1]], "", 0),
             ([[1, -2], [3, -4]], "1 2 1 0\n", 4),
-            ([[1, 2, -32768]], "", -32768),
+            # The message gives the number as the file writes it, without its sign.
+            ([[1, 2, -32768]], "", 32768),
+            ([[1, 2, -65540]], "", 65540),
         ]
         for polygons, written, number in rows:
             with self.subTest(polygons=polygons):
@@ -219,18 +221,15 @@ class BadInput(CliTestCase):
                 self.check(self.run_tool([], text), stdout=stdout,
                            stderr=f"wickam: not a number in {place}\n", status=3)
 
-    def test_counts_that_plg_cannot_hold(self):
+    def test_counts_outside_16_bits(self):
+        # Counts are 16-bit numbers read unsigned; objects larger than a PLG
+        # object are split (test_splitting.py).
         rows = [  # args, header line, message
-            ([], "1 3 52260 156780", "the polygon count 52260 is outside 0 to 32767"),
-            ([], "1 3 32768 0", "the polygon count 32768 is outside 0 to 32767"),
-            ([], "1 3 -1 0", "the polygon count -1 is outside 0 to 32767"),
-            ([], "1 -3 1 3", "the vertex count -3 is outside 0 to 32767"),
-            ([], "1 65539 1 3", "the vertex count 65539 is outside 0 to 32767"),
-            ([], "-1 3 1 3", "the part count -1 is outside 0 to 32767"),
-            (["-d"], "1 3 16384 0", "16384 polygons are too many to write double-sided"
-                                    " (at most 16383)"),
-            (["-d"], "1 3 32767 0", "32767 polygons are too many to write double-sided"
-                                    " (at most 16383)"),
+            ([], "1 3 65536 0", "the polygon count 65536 is outside 0 to 65535"),
+            ([], "1 3 -1 0", "the polygon count -1 is outside 0 to 65535"),
+            ([], "1 -3 1 3", "the vertex count -3 is outside 0 to 65535"),
+            (["-d"], "1 65536 1 3", "the vertex count 65536 is outside 0 to 65535"),
+            ([], "-1 3 1 3", "the part count -1 is outside 0 to 65535"),
         ]
         for args, header, message in rows:
             with self.subTest(args=args, header=header):

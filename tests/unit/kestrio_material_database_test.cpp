@@ -82,7 +82,7 @@ struct Session {
     MaterialDatabase materials;
 };
 
-TEST(LoadMaterialDatabase, ReadsNameAndCodeLinesAndPassesOverTheRest) {
+TEST(LoadMaterialDatabase, ReadsNameAndCodePairsAndPassesOverTheRestOfALineWithout) {
     Session s;
     s.load("GLASS_1 12543\r\n  neg\t-1\n\n  # metals\nBROKEN abc\nWRAP 65537 after\nHEX 0x10\n"
            "ALONE\nLOST 3");
@@ -93,37 +93,49 @@ TEST(LoadMaterialDatabase, ReadsNameAndCodeLinesAndPassesOverTheRest) {
     EXPECT_EQ(s.materials.material_surface_code("lost"), 3);
     EXPECT_EQ(s.added(), "");
     std::string warnings;
-    for (int line : {5, 7, 8})
+    for (int line : {5, 6, 7, 8})
         warnings += "\r\nWarning: line " + std::to_string(line) + " of " + s.def_path +
-                    " is not a material name and a code; passed over";
+                    ": a material name without a decimal code after it; the rest of the line is "
+                    "passed over";
     EXPECT_EQ(s.printed(), warnings);
 }
 
-TEST(MaterialLine, Kinds) {
-    using kestrio::MaterialLine;
+// The pairs of a text, "NAME CODE" each, and the lines of the names without
+// a code, "!LINE" each.
+std::string pairs_of(std::string_view text) {
+    plg::MemorySource source(text);
+    plg::TextReader in(source);
+    kestrio::MaterialPairs pairs(in);
+    kestrio::Material material;
+    std::string found;
+    for (kestrio::MaterialPairs::Result read;
+         (read = pairs.next(material)) != kestrio::MaterialPairs::end;)
+        found += read == kestrio::MaterialPairs::pair
+                     ? material.name + ' ' + std::to_string(material.code) + ';'
+                     : '!' + std::to_string(pairs.line()) + ';';
+    return found;
+}
+
+TEST(MaterialPairs, AnyNumberOnALineAndACodeOnALaterLine) {
     struct Row {
-        std::string_view line;
-        MaterialLine::Kind kind;
-        std::string_view name;
-        std::uint16_t code;
+        std::string_view text, pairs;
     } rows[] = {
-        {"RED 1", MaterialLine::material, "RED", 1},
-        {"\tRED\t-2 # red", MaterialLine::material, "RED", 0xFFFE},
-        {"", MaterialLine::blank_or_comment, "", 0},
-        {"   ", MaterialLine::blank_or_comment, "", 0},
-        {" #RED 1", MaterialLine::blank_or_comment, "", 0},
-        {"RED#1 2", MaterialLine::material, "RED#1", 2},
-        {"RED", MaterialLine::unreadable, "", 0},
-        {"RED x", MaterialLine::unreadable, "", 0},
-        {"RED 0x10", MaterialLine::unreadable, "", 0},
-        {"RED 12abc", MaterialLine::unreadable, "", 0},
+        {"DARK -25536 LATE 3", "DARK 40000;LATE 3;"},
+        {"DARK\n-25536\nLATE\n\n# a comment\n 3 RED 1", "DARK 40000;LATE 3;RED 1;"},
+        {"\tRED\t-2\r\n", "RED 65534;"},
+        {"RED#1 2 #x 3", "RED#1 2;#x 3;"},
+        {" #RED 1\n   \n", ""},
+        // A name without a decimal code: the rest of its line is passed over,
+        // and reading goes on at the next line.
+        {"A 1 B x C 3\nD 4", "A 1;!1;D 4;"},
+        {"A 1 B 12abc\nD 4", "A 1;!1;D 4;"},
+        {"A 0x10\nD 4", "!1;D 4;"},
+        {"A\nB 2", "!1;B 2;"},
+        {"A\n# c\n\nB 2 C", "!1;B 2;!4;"},
+        {"LONE", "!1;"},
     };
-    for (const Row &r : rows) {
-        const MaterialLine parsed = kestrio::parse_material_line(r.line);
-        EXPECT_EQ(parsed.kind, r.kind) << r.line;
-        EXPECT_EQ(parsed.name, r.name) << r.line;
-        EXPECT_EQ(parsed.code, r.code) << r.line;
-    }
+    for (const Row &r : rows)
+        EXPECT_EQ(pairs_of(r.text), r.pairs) << r.text;
 }
 
 TEST(LoadMaterialDatabase, KeepsNamesOfAnyLength) {

@@ -1,5 +1,6 @@
 #include "kestrio/letter_case.hpp"
 #include "kestrio/scene_lines.hpp"
+#include "plg/object_writer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -109,10 +110,14 @@ TEST(FaceLine, ReadsIndicesAndTheRestAfterMtl) {
     EXPECT_EQ(f.b, 2);
     EXPECT_EQ(f.c, 3);
     EXPECT_EQ(f.material, std::optional<std::string_view>("RED PLASTIC"));
-    f = face_of("Face 1: A: 7 B: 65536 C:-1 Mtl::x");
-    EXPECT_EQ(f.a, 7);
-    EXPECT_EQ(f.b, 0);
+    // The numbers as read; a vertex is named by their low 16 bits, unsigned.
+    f = face_of("Face 1: A: 40000 B: 65536 C:-1 Mtl::x");
+    EXPECT_EQ(f.a, 40000);
+    EXPECT_EQ(f.b, 65536);
     EXPECT_EQ(f.c, -1);
+    EXPECT_EQ(plg::vertex_field(f.a), 40000);
+    EXPECT_EQ(plg::vertex_field(f.b), 0);
+    EXPECT_EQ(plg::vertex_field(f.c), 65535);
     EXPECT_EQ(f.material, std::optional<std::string_view>(":x"));
     f = face_of("Face 2: C:4 Mtl:");
     EXPECT_EQ(f.material, std::optional<std::string_view>(""));

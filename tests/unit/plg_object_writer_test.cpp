@@ -21,7 +21,7 @@ template <class Write> std::string written(Write write) {
 constexpr plg::ObjectStyle hex_style{plg::CodeForm::hexadecimal, {}, 3};
 
 TEST(ObjectWriter, HeaderVertexAndPolygonLines) {
-    const std::int16_t quad[] = {0, 1, 2, 3};
+    const plg::VertexIndex quad[] = {0, 1, 2, 3};
     EXPECT_EQ(written([&](auto &o) {
                   plg::ObjectWriter object(o, hex_style, "cube", {2, 4});
                   object.vertex(-3, 0, 12);
@@ -43,7 +43,7 @@ TEST(ObjectWriter, HeaderVertexAndPolygonLines) {
 }
 
 TEST(ObjectWriter, CountsWhatIsWritten) {
-    const std::int16_t triangle[] = {0, 1, 2};
+    const plg::VertexIndex triangle[] = {0, 1, 2};
     plg::StringSink sink;
     plg::TextWriter out(sink);
     plg::ObjectWriter object(out, hex_style, "t", {3, 3});
@@ -59,7 +59,7 @@ TEST(ObjectWriter, CountsWhatIsWritten) {
 // Three vertices on one line collapse once rounded; a twin collapses with its
 // polygon, so the count matches the polygon lines of the header.
 TEST(ObjectWriter, CollapsedPolygonsCountTwins) {
-    const std::int16_t triangle[] = {0, 1, 2};
+    const plg::VertexIndex triangle[] = {0, 1, 2};
     plg::StringSink sink;
     plg::TextWriter out(sink);
     const plg::ObjectStyle scaled{plg::CodeForm::hexadecimal, {0.1}, 3};
@@ -110,6 +110,92 @@ TEST(ObjectWriter, VertexOutOfRangeEndsTheRunWithTheOneMessage) {
     }
 }
 
+// Parts of at most 4 vertices and 4 polygon lines. Part 1 takes a polygon
+// with its twin and two more polygons up to both limits exactly; the next
+// twin would make 6 lines. Part 2 ends where a polygon would add two vertices
+// to its three. Vertices are listed in their first order and renumbered;
+// vertex 7, which no polygon names, is left out.
+TEST(HeldObject, SplitsAtTheLimitsKeepingTwinsTogether) {
+    using enum plg::IndexOrder;
+    plg::HeldObject held(8, 4);
+    for (int i = 0; i < 8; ++i)
+        held.add_vertex(i, 0, 0);
+    const plg::VertexIndex a[] = {0, 1, 2}, b[] = {1, 2}, c[] = {3, 0}, d[] = {6, 4}, e[] = {5},
+                           f[] = {0, 1};
+    held.add_polygon_and_twin(1, a, as_listed, 2);
+    held.add_polygon(3, 2, b, as_listed);
+    held.add_polygon(4, 2, c, as_listed);
+    held.add_polygon_and_twin(5, d, reversed, 7);
+    held.add_polygon(6, 1, e, as_listed);
+    held.add_polygon(8, 2, f, as_listed);
+    held.add_polygon(9, -3, {}, as_listed); // a negative count read from the input
+    plg::ObjectSplit split;
+    EXPECT_EQ(written([&](auto &o) {
+                  split = held.write_parts(o, plg::CodeForm::hexadecimal, "obj", {8, 9});
+              }),
+              "obj_1 4 4\r\n0 0 0\r\n1 0 0\r\n2 0 0\r\n3 0 0\r\n"
+              "0x0001 3 0 1 2\r\n0x0002 3 2 1 0\r\n0x0003 2 1 2\r\n0x0004 2 3 0\r\n"
+              "obj_2 3 3\r\n4 0 0\r\n5 0 0\r\n6 0 0\r\n"
+              "0x0005 2 0 2\r\n0x0007 2 2 0\r\n0x0006 1 1\r\n"
+              "obj_3 2 2\r\n0 0 0\r\n1 0 0\r\n0x0008 2 0 1\r\n0x0009 -3\r\n");
+    EXPECT_EQ(split.parts, 3);
+    EXPECT_EQ(split.dropped_vertices, 1);
+    EXPECT_EQ(split.message("obj"),
+              "object obj: 8 vertices and 9 polygons are more than one PLG object holds (32767 "
+              "of each); written as 3 objects, obj_1 to obj_3; 1 vertices that no polygon names "
+              "are left out");
+}
+
+TEST(HeldObject, OnePartOrTwoNameTheirParts) {
+    EXPECT_EQ((plg::ObjectSplit{{40000, 2}, 1, 0}.message("")),
+              "object (no name): 40000 vertices and 2 polygons are more than one PLG object holds "
+              "(32767 of each); written as 1 object, _1");
+    EXPECT_EQ((plg::ObjectSplit{{3, 40000}, 2, 0}.message("fran")),
+              "object fran: 3 vertices and 40000 polygons are more than one PLG object holds "
+              "(32767 of each); written as 2 objects, fran_1 and fran_2");
+    // An object of no polygons is still one part, without vertices.
+    plg::HeldObject held(2, 4);
+    held.add_vertex(1, 2, 3);
+    held.add_vertex(4, 5, 6);
+    plg::ObjectSplit split;
+    EXPECT_EQ(written([&](auto &o) {
+                  split = held.write_parts(o, plg::CodeForm::decimal, "dots", {2, 0});
+              }),
+              "dots_1 0 0\r\n");
+    EXPECT_EQ(split.parts, 1);
+    EXPECT_EQ(split.dropped_vertices, 2);
+}
+
+// The writer holds an object whose counts pass a header's and writes its
+// parts once its last line is in; one whose counts fit streams as before.
+TEST(ObjectWriter, HoldsAnObjectTooLargeForOneHeaderUntilItsLastLine) {
+    plg::StringSink sink;
+    plg::TextWriter out(sink);
+    {
+        plg::ObjectWriter object(out, hex_style, "big", {32768, 2});
+        for (int i = 0; i < 32768; ++i)
+            object.vertex(i, 0, 0);
+        const plg::VertexIndex triangle[] = {32767, 5, 0};
+        object.polygon(0x10A8, triangle);
+        out.flush();
+        EXPECT_EQ(sink.text, "");
+        EXPECT_FALSE(object.split());
+        object.polygon(1, std::span(triangle, 1));
+        ASSERT_TRUE(object.split());
+        EXPECT_EQ(object.split()->parts, 1);
+        EXPECT_EQ(object.split()->dropped_vertices, 32765);
+    }
+    out.flush();
+    EXPECT_EQ(sink.text, "big_1 3 2\r\n0 0 0\r\n5 0 0\r\n32767 0 0\r\n0x10A8 3 2 1 0\r\n"
+                         "0x0001 1 2\r\n");
+
+    const std::string fits = written([&](auto &o) {
+        plg::ObjectWriter object(o, hex_style, "fits", {0, 32767});
+        EXPECT_FALSE(object.split());
+    });
+    EXPECT_EQ(fits, "fits 0 32767\r\n");
+}
+
 TEST(ObjectCounts, FitAHeader) {
     EXPECT_TRUE(plg::ObjectCounts::of(32767, 32767, false).fit());
     EXPECT_FALSE(plg::ObjectCounts::of(32768, 0, false).fit());
@@ -120,11 +206,16 @@ TEST(ObjectCounts, FitAHeader) {
     EXPECT_EQ(plg::ObjectCounts::of(3, 5, true), (plg::ObjectCounts{3, 10}));
 }
 
-TEST(ObjectIndices, ZeroBasedIndexKeepsSixteenBits) {
+// A source's vertex number keeps its low 16 bits, read unsigned.
+TEST(ObjectIndices, ZeroBasedIndexKeepsSixteenBitsUnsigned) {
     static_assert(plg::zero_based_index(1) == 0);
     static_assert(plg::zero_based_index(0) == -1);
-    static_assert(plg::zero_based_index(-32768) == 32767);
-    static_assert(plg::zero_based_index(32767) == 32766);
+    static_assert(plg::zero_based_index(32768) == 32767);
+    static_assert(plg::zero_based_index(65535) == 65534);
+    static_assert(plg::zero_based_index(65536) == -1);
+    static_assert(plg::zero_based_index(-1) == 65534);
+    static_assert(plg::vertex_field(65535) == 65535);
+    static_assert(plg::vertex_field(65536 + 7) == 7);
 }
 
 TEST(SurfaceCode, ComposeAndBothForms) {
