@@ -112,7 +112,7 @@ CUBE_REPORT = CUBE_ONLY + UNNAMED_REPORT + "problems: none\n"
 
 USAGE = """usage: plgview [--view V | --from X,Y,Z] [--size N] [--shading S] [--marks on|off]
                [--edges] [--object NAME]... [--max-problems N] [-o PICTURE.png]
-               [FILE.plg | -]
+               [--html PAGE.html] [FILE.plg | -]
 """
 
 # The colours of the picture that the tests look for.
@@ -319,6 +319,10 @@ class Plgview(CliTestCase):
             (["-o"], "option -o needs a value"),
             (["--object"], "option --object needs a value"),
             (["-o", "-"], "-o takes the name of a PNG file"),
+            (["--html"], "option --html needs a value"),
+            (["--html="], "--html takes the name of an HTML file"),
+            (["--html", "-"], "--html takes the name of an HTML file"),
+            (["-o", "x", "--html=x"], "-o and --html name the same file 'x'"),
         ]
         for direction in ["0,0,0", "1,2", "1,2,3,", "1,,3", "a,b,c", "inf,0,0", "1e999,0,0", " 1,2,3", ""]:
             usage_errors.append((["--from", direction],
