@@ -752,6 +752,7 @@
 
   function choiceShown(index) {
     list.selectedIndex = index;
+    $('chosen-problem').textContent = index >= 0 ? list.options[index].textContent : '';
   }
 
   function chooseNext(step) {

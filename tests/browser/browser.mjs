@@ -22,6 +22,7 @@ export async function launch(puppeteer) {
     executablePath: chromiumPath,
     headless: true,
     userDataDir: profile,
+    protocolTimeout: 60000,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
       '--use-gl=swiftshader', '--enable-unsafe-swiftshader',
@@ -62,6 +63,5 @@ export async function openPage(browser, file, { width = 1100, height = 800 } = {
 
 // The picture as the browser shows it, labels included, as PNG bytes.
 export async function screenshotOfPicture(tab) {
-  const box = await (await tab.$('.picture')).boundingBox();
-  return tab.screenshot({ clip: { x: box.x, y: box.y, width: box.width, height: box.height } });
+  return (await tab.$('.picture')).screenshot();
 }
