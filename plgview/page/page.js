@@ -294,7 +294,7 @@
       return vec4(2.0 * s.x / u_size - 1.0, 1.0 - 2.0 * s.y / u_size, -dot(u_toward, p) * u_depth, 1.0);
     }`;
 
-  const faces = program(`#version 300 es
+  const faces = gl && program(`#version 300 es
     in vec3 a_position;
     in vec4 a_colour;
     in uvec4 a_info; // the corner in its triangle, the outline sides, marked
@@ -340,7 +340,7 @@
       colour = vec4(c, 1.0);
     }`);
 
-  const squares = program(`#version 300 es
+  const squares = gl && program(`#version 300 es
     in vec3 a_position;
     ${placeOnPicture}
     uniform float u_side;
@@ -775,6 +775,7 @@
     box.checked = true;
     box.addEventListener('change', () => {
       object.visible = box.checked;
+      if (!object.visible && state.chosen && state.chosen.object === object) state.chosen = null;
       changed();
     });
     object.switch = box;

@@ -281,6 +281,26 @@ test('the page works offline', async () => {
   await tab.close();
 });
 
+test('without WebGL 2 the page says so, and still answers', async () => {
+  const tab = await browser.newPage();
+  const errors = [];
+  tab.on('pageerror', (error) => errors.push(String(error)));
+  tab.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
+  await tab.evaluateOnNewDocument(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  await tab.goto('file://' + path.join(work, 'faults.html'), { waitUntil: 'load' });
+  for (const key of ['Tab', 'ArrowLeft', 'n', 'e', 'r']) await tab.keyboard.press(key);
+  await tab.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
+  const message = await tab.$eval('#message', (m) => m.textContent);
+  assert(message === 'This browser offers no WebGL 2, which the page needs to draw the objects.', `the message: ${message}`);
+  assert(errors.length === 0, `errors: ${errors}`);
+  await tab.close();
+});
+
 // The object at the format's limit, as the benchmarks make it: the page's
 // size and its frame time, measured by the page's own timer (reported, not
 // judged: the time belongs to the machine).
