@@ -89,31 +89,15 @@ const test = (name, body) => tests.push({ name, body });
 let browser;
 
 // A cube, each face clockwise seen from outside, and objects with one problem
-// of every kind, the last named to break out of the page's script if it could.
+// of every kind and a cube named to break out of the page's script if it could.
 const CUBE_VERTICES = ['-100 -100 -100', '100 -100 -100', '100 100 -100', '-100 100 -100',
   '-100 -100 100', '100 -100 100', '100 100 100', '-100 100 100'];
 const CUBE_FACES = ['4 1 2 3 0', '4 7 6 5 4', '4 4 5 1 0', '4 6 7 3 2', '4 3 7 4 0', '4 5 6 2 1'];
 const cube = (name, code = '0x1A80') => [`${name} 8 6`, ...CUBE_VERTICES, ...CUBE_FACES.map((f) => `${code} ${f}`)].join('\n') + '\n';
-const FAULTS = `# one problem of each kind
-bad 8 7
-0 0 0
-100 0 0
-100 100 0
-0 100 0
-50 50 40
-0 0 0
-500 500 500
-50 60 0
-50 0 0
-0x1100 4 0 3 2 1
-0x1100 4 0 3 4 1
-0x1100 3 0 1 9
-0x1100 3 0 5 1
-0x1100 3 0 8 1
-0x1100 5 0 1 2 7 3
-0x1100 4 0 1 2
-7 3 0 2 3
-${cube('</script><script>document.title="broken"</script>')}`;
+// The command-line tests' object with one problem of each kind.
+const BAD = spawnSync('python3', ['-c', 'import sys; sys.path.insert(0, sys.argv[1]); import test_plgview; print(test_plgview.BAD, end="")',
+  path.join(sourceDir, 'tests/cli')], { encoding: 'latin1', env: { ...process.env, PYTHONDONTWRITEBYTECODE: '1' } }).stdout;
+const FAULTS = `${BAD}${cube('</script><script>document.title="broken"</script>')}`;
 
 test('the light on the page is the light of the PNG picture', async () => {
   fs.writeFileSync(path.join(work, 'cube.plg'), cube('cube'));
@@ -182,6 +166,7 @@ test('crafted faults: every problem is found, and a hostile name stays text', as
   assert(await tab.title() === 'faults.plg - plgview', `the title is ${await tab.title()}`);
   const names = await tab.$$eval('#objects label', (labels) => labels.map((l) => l.textContent.trim()));
   assert(names[1] === '</script><script>document.title="broken"</script>', `the objects are listed as ${names}`);
+  assert(BAD.startsWith('# every kind of problem'), 'the fixture of the command-line tests was not found');
   const problems = await tab.$$eval('#problems option', (options) => options.map((o) => o.textContent));
   assert(problems.length === 10, `${problems.length} problems listed`);
   await tab.focus('#picture');
@@ -308,7 +293,7 @@ test('the objects at the limit: page size and frame time', async () => {
   const made = spawnSync('python3', ['-c', `import sys; from pathlib import Path
 sys.path.insert(0, ${JSON.stringify(path.join(sourceDir, 'bench'))})
 import run_benchmarks as b
-b.write_torus_plg(Path('.'))`], { cwd: work, encoding: 'latin1' });
+b.write_torus_plg(Path('.'))`], { cwd: work, encoding: 'latin1', env: { ...process.env, PYTHONDONTWRITEBYTECODE: '1' } });
   assert(made.status === 0, made.stderr);
   for (const [plg, what] of [['torus.plg', 'torus, 16384 V / 32767 P']]) {
     shell(`plgview --html ${plg}.html ${plg} > /dev/null`);
