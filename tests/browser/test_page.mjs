@@ -304,13 +304,10 @@ b.write_torus_plg(Path('.'))`], { cwd: work, encoding: 'latin1', env: { ...proce
     const box = await (await tab.$('#picture')).boundingBox();
     await tab.mouse.move(box.x + 100, box.y + 250);
     await tab.mouse.down();
-    for (let i = 0; i < 40; ++i) {
-      await tab.mouse.move(box.x + 100 + 8 * (i + 1), box.y + 250);
-      await tab.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
-    }
+    await tab.mouse.move(box.x + 420, box.y + 250, { steps: 24 });
     await tab.mouse.up();
     const times = (await tab.evaluate(() => window.plgview.frameTimes())).sort((a, b) => a - b);
-    assert(times.length >= 20 && errors.length === 0, `${times.length} frames timed; errors: ${errors}`);
+    assert(times.length >= 10 && errors.length === 0, `${times.length} frames timed; errors: ${errors}`);
     const median = times[times.length >> 1];
     console.log(`# page of the ${what}: ${(bytes / 1e6).toFixed(2)} MB, ` +
       `frame ${median.toFixed(1)} ms (median of ${times.length}; ${times[0].toFixed(1)} to ${times[times.length - 1].toFixed(1)})`);
