@@ -802,6 +802,7 @@
     option.textContent = `${name}line ${problem.line}: ${problem.text}`;
     list.append(option);
   }
+  list.size = Math.max(2, Math.min(10, problems.listed.length));
   $('problems-not-listed').textContent = problems.notListed;
   list.addEventListener('change', () => choose(list.selectedIndex));
   list.addEventListener('click', () => choose(list.selectedIndex));
