@@ -1,8 +1,9 @@
 // plgview's reader, checker and rasteriser on any bytes: the first byte
 // chooses the view, the shading and whether edges are drawn, the rest is the
 // PLG file. The picture is drawn small, with the marks of the problems found,
-// and kept in memory.
+// and kept in memory, and so is the HTML page.
 #include "plg/plg_reader.hpp"
+#include "plgview/page.hpp"
 #include "plgview/picture.hpp"
 #include "plgview/problems.hpp"
 
@@ -25,10 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     plg::TextReader in(source);
     try {
         const std::vector<plg::Object> objects = plg::read_plg_strictly(in);
+        std::vector<plgview::Findings> findings;
         std::vector<plgview::Marks> marks;
-        for (const plg::Object &object : objects)
-            marks.push_back(plgview::examine_object(object).marks);
+        for (const plg::Object &object : objects) {
+            findings.push_back(plgview::examine_object(object));
+            marks.push_back(findings.back().marks);
+        }
         plgview::draw_picture(objects, settings, marks);
+        plgview::page_of("fuzz.plg", objects, findings, {settings, true, 5});
     } catch (const plg::PlgReadError &) {
     }
     return 0;

@@ -18,7 +18,7 @@ namespace {
 constexpr const char *usage_lines =
     "usage: plgview [--view V | --from X,Y,Z] [--size N] [--shading S] [--marks on|off]\n"
     "               [--edges] [--object NAME]... [--max-problems N] [-o PICTURE.png]\n"
-    "               [FILE.plg | -]\n";
+    "               [--html PAGE.html] [FILE.plg | -]\n";
 
 // A command line that cannot be followed: the message says why, the usage
 // follows it.
@@ -145,12 +145,18 @@ Options parse_command_line(const plg::Arguments &args) {
             if (output->empty() || *output == "-")
                 usage_error("-o takes the name of a PNG file");
             options.picture = *output;
+        } else if (auto page = option_value(args, i, "--html", "")) {
+            if (page->empty() || *page == "-")
+                usage_error("--html takes the name of an HTML file");
+            options.page = *page;
         } else {
             usage_error("unknown option '" + arg + "'");
         }
     }
     if (view_given && picture.from)
         usage_error("--view and --from cannot be used together");
+    if (!options.page.empty() && options.page == options.picture)
+        usage_error("-o and --html name the same file '" + options.page + "'");
     return options;
 }
 
@@ -158,7 +164,8 @@ void write_usage(plg::TextWriter &out) {
     out << usage_lines;
     out << "Reads a PLG file (standard input when FILE is - or missing), reports on every\n"
            "object in it and on the problems found, one per line as FILE:LINE: problem,\n"
-           "and with -o draws the objects into a PNG picture.\n"
+           "with -o draws the objects into a PNG picture, and with --html writes a page\n"
+           "in which a browser turns them and finds each problem.\n"
            "  --view V          iso (the default), front, top, side, or all (the four in a grid)\n"
            "  --from X,Y,Z      look from the direction X,Y,Z instead (y is up)\n"
            "  --size N          the picture's width and height in pixels, 16 to 4096 (default "
@@ -170,11 +177,13 @@ void write_usage(plg::TextWriter &out) {
            "  --object NAME     report on and draw only the objects of this name (repeatable)\n"
            "  --max-problems N  list at most N problems (default 100); the counts stay whole\n"
            "  -o PICTURE        write the picture to the file PICTURE\n"
+           "  --html PAGE       write the page to the file PAGE (one self-contained\n"
+           "                    HTML file; it starts from the view and the settings above)\n"
            "  -h, --help        show this text\n"
            "  --version         show the version\n"
            "Exit status: 0 no problem found, 1 problems found, 2 input that is not PLG or\n"
            "cannot be read, an object named that the file does not hold, or a bad command\n"
-           "line, 74 standard output or the picture could not be written.\n";
+           "line, 74 standard output, the picture or the page could not be written.\n";
 }
 
 } // namespace plgview

@@ -20,6 +20,7 @@ struct Options {
     std::vector<std::string> objects;
     std::size_t max_problems = 100;
     std::string picture; // empty: no picture
+    std::string page;    // empty: no HTML page
     std::string input = "-";
 };
 

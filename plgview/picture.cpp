@@ -1,8 +1,7 @@
 #include "plgview/picture.hpp"
 
 #include "plgview/font.hpp"
-
-#include "plg/polygon_geometry.hpp"
+#include "plgview/shapes.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -11,91 +10,6 @@
 namespace plgview {
 
 namespace {
-
-Vector3 vector_of(const plg::Vertex &v) { return {double(v.x), double(v.y), double(v.z)}; }
-
-// Bit e set when side e of the triangle (0 a-b, 1 b-c, 2 c-a) joins
-// neighbouring corners of an outline of n corners.
-unsigned outline_sides(const plg::Triangle &t, std::size_t n) {
-    unsigned sides = 0;
-    for (unsigned e = 0; e < 3; ++e) {
-        const std::size_t i = t[e], j = t[(e + 1) % 3];
-        if ((i + 1) % n == j || (j + 1) % n == i)
-            sides |= 1u << e;
-    }
-    return sides;
-}
-
-// A polygon ready to draw: where its corners and its triangles stand in its
-// object's lists, its unit normal (toward the side from which its corners go
-// round counter-clockwise) and its code.
-struct Face {
-    std::size_t first_corner = 0, corners = 0, first_triangle = 0, triangles = 0;
-    Vector3 normal;
-    std::uint16_t code = 0;
-    bool marked = false;
-};
-
-// What one object puts in the picture, in few lists, since an object may
-// have tens of thousands of polygons.
-struct ObjectShape {
-    std::string name;
-    std::vector<Face> faces;
-    std::vector<Vector3> corners;
-    // Positions in the face's corners, and which sides lie on its outline.
-    std::vector<plg::Triangle> triangles;
-    std::vector<std::uint8_t> outlines;
-    std::vector<Vector3> points; // marked as squares
-
-    void add_face(const plg::Object &object, const plg::Polygon &polygon, bool marked) {
-        const auto indices = object.indices_of(polygon);
-        if (std::any_of(indices.begin(), indices.end(), [&](std::int64_t i) {
-                return i < 0 || static_cast<std::size_t>(i) >= object.vertices.size();
-            }))
-            return;
-        const std::vector<plg::Corner> outline = plg::outline_of(object, polygon);
-        const plg::WideVector normal = plg::newell_normal(outline);
-        if (outline.size() < 3 || normal.is_zero())
-            return;
-        Face face;
-        face.code = polygon.code;
-        face.marked = marked;
-        face.normal = unit({double(normal.x), double(normal.y), double(normal.z)});
-        face.first_corner = corners.size();
-        face.corners = outline.size();
-        for (const plg::Corner &c : outline)
-            corners.push_back(vector_of(c.at));
-        face.first_triangle = triangles.size();
-        plg::triangulate(plg::projected(outline, plg::dominant_axis(normal)), triangles);
-        face.triangles = triangles.size() - face.first_triangle;
-        for (std::size_t t = face.first_triangle; t < triangles.size(); ++t)
-            outlines.push_back(
-                static_cast<std::uint8_t>(outline_sides(triangles[t], outline.size())));
-        faces.push_back(face);
-    }
-};
-
-std::vector<ObjectShape> shapes_of(const std::vector<plg::Object> &objects,
-                                   std::span<const Marks> marks) {
-    std::vector<ObjectShape> shapes;
-    for (std::size_t o = 0; o < objects.size(); ++o) {
-        const plg::Object &object = objects[o];
-        const Marks none;
-        const Marks &marked = o < marks.size() ? marks[o] : none;
-        std::vector<bool> marked_polygons(object.polygons.size(), false);
-        for (std::size_t p : marked.polygons)
-            if (p < marked_polygons.size())
-                marked_polygons[p] = true;
-        ObjectShape shape;
-        shape.name = object.name.empty() ? "(no name)" : object.name;
-        for (std::size_t p = 0; p < object.polygons.size(); ++p)
-            shape.add_face(object, object.polygons[p], marked_polygons[p]);
-        for (std::size_t v : marked_points(object, marked))
-            shape.points.push_back(vector_of(object.vertices[v]));
-        shapes.push_back(std::move(shape));
-    }
-    return shapes;
-}
 
 template <class Visit> void for_each_point(const std::vector<ObjectShape> &shapes, Visit visit) {
     for (const ObjectShape &shape : shapes) {

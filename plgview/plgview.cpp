@@ -1,6 +1,7 @@
 #include "plgview/plgview.hpp"
 
 #include "plgview/command_line.hpp"
+#include "plgview/page.hpp"
 #include "plgview/picture.hpp"
 #include "plgview/png_file.hpp"
 #include "plgview/problems.hpp"
@@ -87,6 +88,12 @@ void view(const Options &options, plg::TextReader &in, plg::Streams streams) {
         std::string error;
         if (!write_png_file(image, options.picture, error))
             fail(plg::status_output_failed, "could not write " + options.picture + ": " + error);
+    }
+    if (!options.page.empty()) {
+        const PageSettings settings{options.picture_settings, options.marks, options.max_problems};
+        std::string error;
+        if (!write_page_file(page_of(name, objects, findings, settings), options.page, error))
+            fail(plg::status_output_failed, "could not write " + options.page + ": " + error);
     }
     if (problems)
         plg::fail(status_problems, ""); // the report lists them

@@ -1,5 +1,6 @@
 // plgview: reads a PLG file, reports on every object in it and on what is
-// wrong with them, and draws them into a PNG picture.
+// wrong with them, draws them into a PNG picture, and writes a page in which
+// a browser turns them and finds each problem.
 #pragma once
 
 #include "plg/tool_main.hpp"
@@ -7,7 +8,7 @@
 namespace plgview {
 
 // Exit statuses besides plg::status_output_failed (74), which also covers a
-// picture that could not be written.
+// picture or a page that could not be written.
 constexpr int status_no_problem = 0;
 constexpr int status_problems = 1;
 constexpr int status_unreadable = 2;     // the input is no PLG, cannot be opened or read

@@ -53,15 +53,20 @@ class ObjectChecker {
     }
 
   private:
-    void report(std::int64_t line, ProblemKind kind, std::string text) {
-        findings_.problems.push_back({line, kind, std::move(text)});
+    void report(std::int64_t line, ProblemKind kind, std::string text,
+                Subject subject = Subject::object, std::size_t number = 0) {
+        findings_.problems.push_back({line, kind, std::move(text), subject, number});
     }
+    // A problem about a polygon, which the picture marks.
     void report_polygon(std::size_t polygon, ProblemKind kind, std::string text) {
-        report(object_.polygons[polygon].line, kind, std::move(text));
+        report_about_polygon(polygon, kind, std::move(text));
         findings_.marks.polygons.push_back(polygon);
     }
+    void report_about_polygon(std::size_t polygon, ProblemKind kind, std::string text) {
+        report(object_.polygons[polygon].line, kind, std::move(text), Subject::polygon, polygon);
+    }
     void report_vertex(std::size_t vertex, ProblemKind kind, std::string text) {
-        report(object_.vertex_lines[vertex], kind, std::move(text));
+        report(object_.vertex_lines[vertex], kind, std::move(text), Subject::vertex, vertex);
         findings_.marks.vertices.push_back(vertex);
     }
 
@@ -174,11 +179,12 @@ class ObjectChecker {
                                the_part + " is inside out: its faces point inward");
             } else if (part.facing == plg::Facing::inconsistent) {
                 const std::size_t first = part.first_inconsistent_polygon;
-                report(object_.polygons[first].line, ProblemKind::inconsistent_winding,
-                       the_part + " has inconsistent winding: " +
-                           counted(part.inconsistent_edges, "edge is", "edges are") +
-                           " used twice in the same direction, the first by polygon " +
-                           std::to_string(first));
+                report_about_polygon(
+                    first, ProblemKind::inconsistent_winding,
+                    the_part + " has inconsistent winding: " +
+                        counted(part.inconsistent_edges, "edge is", "edges are") +
+                        " used twice in the same direction, the first by polygon " +
+                        std::to_string(first));
                 findings_.marks.polygons.insert(findings_.marks.polygons.end(),
                                                 part.inconsistent_polygons.begin(),
                                                 part.inconsistent_polygons.end());

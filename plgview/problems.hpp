@@ -33,10 +33,16 @@ constexpr std::size_t problem_kinds = 11;
 // How the report counts problems of a kind: "polygons not flat".
 std::string_view kind_words(ProblemKind kind, bool plural);
 
+// What a problem is about, so that a viewer can find it: a polygon or a
+// vertex of the object, by its number, or the object as a whole.
+enum class Subject { object, polygon, vertex };
+
 struct Problem {
     std::int64_t line = 0;
     ProblemKind kind = ProblemKind::header_counts;
     std::string text;
+    Subject subject = Subject::object;
+    std::size_t number = 0;
 };
 
 // How many parts an object has, which way they face, and the edges that

@@ -143,6 +143,29 @@ void write_problem(ReportWriter &out, std::string_view file, const Problem &prob
     out << file << ':' << static_cast<long long>(problem.line) << ": " << problem.text << '\n';
 }
 
+std::vector<std::pair<ProblemKind, std::size_t>>
+counts_by_kind(const std::vector<Problem> &problems) {
+    std::array<std::size_t, problem_kinds> counts{};
+    for (const Problem &problem : problems)
+        ++counts[static_cast<std::size_t>(problem.kind)];
+    std::vector<std::pair<ProblemKind, std::size_t>> kinds;
+    for (std::size_t k = 0; k < problem_kinds; ++k)
+        if (counts[k] > 0)
+            kinds.emplace_back(ProblemKind(k), counts[k]);
+    std::stable_sort(kinds.begin(), kinds.end(),
+                     [](const auto &a, const auto &b) { return a.second > b.second; });
+    return kinds;
+}
+
+std::string count_words(ProblemKind kind, std::size_t count) {
+    return std::to_string(count) + ' ' + std::string(kind_words(kind, count != 1));
+}
+
+std::string not_listed_words(std::size_t not_listed, std::size_t max_listed) {
+    return plural(not_listed, "more problem", "more problems") + " not listed (--max-problems " +
+           std::to_string(max_listed) + ")";
+}
+
 void write_problems(ReportWriter &out, std::string_view file, const std::vector<Problem> &problems,
                     std::size_t max_listed) {
     if (problems.empty()) {
@@ -150,23 +173,13 @@ void write_problems(ReportWriter &out, std::string_view file, const std::vector<
         return;
     }
     out << "problems: " << problems.size() << '\n';
-    std::array<std::size_t, problem_kinds> counts{};
-    for (const Problem &problem : problems)
-        ++counts[static_cast<std::size_t>(problem.kind)];
-    std::array<std::size_t, problem_kinds> kinds{};
-    for (std::size_t k = 0; k < problem_kinds; ++k)
-        kinds[k] = k;
-    std::stable_sort(kinds.begin(), kinds.end(),
-                     [&](std::size_t a, std::size_t b) { return counts[a] > counts[b]; });
-    for (std::size_t k : kinds)
-        if (counts[k] > 0)
-            out << "  " << counts[k] << ' ' << kind_words(ProblemKind(k), counts[k] != 1) << '\n';
+    for (const auto &[kind, count] : counts_by_kind(problems))
+        out << "  " << count_words(kind, count) << '\n';
     const std::size_t listed = std::min(max_listed, problems.size());
     for (std::size_t i = 0; i < listed; ++i)
         write_problem(out, file, problems[i]);
     if (listed < problems.size())
-        out << plural(problems.size() - listed, "more problem", "more problems")
-            << " not listed (--max-problems " << max_listed << ")\n";
+        out << not_listed_words(problems.size() - listed, max_listed) << '\n';
 }
 
 } // namespace plgview

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plgview {
@@ -53,6 +54,18 @@ void write_object_summary(ReportWriter &out, const plg::Object &object, const Pa
 
 // "FILE:LINE: problem", the form editors jump to.
 void write_problem(ReportWriter &out, std::string_view file, const Problem &problem);
+
+// The kinds of the problems with how many there are of each, most first
+// (kinds with equal counts in the order of ProblemKind); kinds without
+// problems are left out.
+std::vector<std::pair<ProblemKind, std::size_t>>
+counts_by_kind(const std::vector<Problem> &problems);
+
+// "24 polygons not flat"
+std::string count_words(ProblemKind kind, std::size_t count);
+
+// "9 more problems not listed (--max-problems 1)"
+std::string not_listed_words(std::size_t not_listed, std::size_t max_listed);
 
 // How many problems there are, how many of each kind (most first), and the
 // first `max_listed` of them, one a line.

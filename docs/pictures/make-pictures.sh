@@ -1,7 +1,8 @@
 #!/bin/sh
 # Remakes the README's pictures with the built tools: the bundled examples,
 # and real objects from the corpus of sample files (see the README's
-# plgview section for what each one shows).
+# plgview section for what each one shows), and a screenshot of the page of
+# --html where a browser is at hand.
 # Usage: make-pictures.sh BIN_DIR CORPUS_DIR [OUT_DIR]   (OUT_DIR: this folder)
 set -eu
 bin=$(cd "$1" && pwd)
@@ -44,3 +45,16 @@ view --size 384 -o "$out/peyes.png" lb4755_peyes.plg
 view --size 384 --marks off -o "$out/teapot-wickam.png" teapot.plg
 view --size 384 -o "$out/teapot-plgfit.png" teapot-fitted.plg
 view --size 384 -o "$out/cow-plgfit-1000.png" cow-fitted.plg
+
+# The page of --html, as headless Chromium shows it with the third problem
+# chosen; only where node, Chromium and puppeteer-core (npm ci in
+# tests/browser) are present.
+run "plgview --html cow.html cow.plg > /dev/null || [ \$? -eq 1 ]"
+screenshot=$here/../../tests/browser/screenshot.mjs
+status=0
+command -v node > /dev/null && { node "$screenshot" cow.html "$out/page-cow.png" 3 || status=$?; } || status=77
+case $status in
+  0) echo "page-cow.png: the page in Chromium" ;;
+  77) echo "make-pictures.sh: page-cow.png left as it was (no node, Chromium or puppeteer-core)" >&2 ;;
+  *) exit "$status" ;;
+esac

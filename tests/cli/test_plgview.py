@@ -1,8 +1,11 @@
 """Command-line tests of plgview, the viewer: its report, its problem lines,
 its pictures and its exit statuses."""
 
+import base64
+import json
 import os
 import re
+import sys
 import shutil
 import struct
 import subprocess
@@ -112,7 +115,7 @@ CUBE_REPORT = CUBE_ONLY + UNNAMED_REPORT + "problems: none\n"
 
 USAGE = """usage: plgview [--view V | --from X,Y,Z] [--size N] [--shading S] [--marks on|off]
                [--edges] [--object NAME]... [--max-problems N] [-o PICTURE.png]
-               [FILE.plg | -]
+               [--html PAGE.html] [FILE.plg | -]
 """
 
 # The colours of the picture that the tests look for.
@@ -319,6 +322,10 @@ class Plgview(CliTestCase):
             (["-o"], "option -o needs a value"),
             (["--object"], "option --object needs a value"),
             (["-o", "-"], "-o takes the name of a PNG file"),
+            (["--html"], "option --html needs a value"),
+            (["--html="], "--html takes the name of an HTML file"),
+            (["--html", "-"], "--html takes the name of an HTML file"),
+            (["-o", "x", "--html=x"], "-o and --html name the same file 'x'"),
         ]
         for direction in ["0,0,0", "1,2", "1,2,3,", "1,,3", "a,b,c", "inf,0,0", "1e999,0,0", " 1,2,3", ""]:
             usage_errors.append((["--from", direction],
@@ -449,6 +456,136 @@ class Plgview(CliTestCase):
                     self.assertIn(counted, report)
                     self.assertEqual(result.status, 1)
                 self.assertNotIn("inside out", report if counted is None else "")
+
+
+def page_data(page):
+    """The data a page of plgview holds."""
+    found = re.search(rb'<script type="application/json" id="plgview-data">(.*?)</script>', page, re.S)
+    return json.loads(found.group(1))
+
+
+def unpacked(packed):
+    """The integers of a packed list of the page's data."""
+    raw = base64.b64decode(packed["data"])
+    kind = {1: "B", 2: "H", 4: "i" if packed["signed"] else "I"}[packed["width"]]
+    return list(struct.unpack(f"<{len(raw) // packed['width']}{kind}", raw))
+
+
+class Page(CliTestCase):
+    TOOL = "plgview"
+
+    def page(self, args, plg, status=(0, 1)):
+        result = self.run_tool(args + ["--html", "p.html", "in.plg"], files={"in.plg": plg})
+        self.assertIn(result.status, status, result.stderr)
+        return result, result.files["p.html"]
+
+    def test_a_self_contained_page_beside_the_report(self):
+        result, page = self.page([], CUBE)
+        self.check(result, stdout=lf(CUBE_REPORT), stderr="", status=0)
+        self.assertTrue(page.startswith(b"<!DOCTYPE html>\n") and page.endswith(b"</html>\n"))
+        # Nothing is fetched: no address, no file named, and only its own two scripts.
+        for outside in (b"http:", b"https:", b"file:", b" src=", b"<link", b"url(", b"@import", b"fetch("):
+            self.assertNotIn(outside, page)
+        self.assertEqual(page.count(b"</script>"), 2)
+        self.assertIn(b"default-src 'none'", page)
+        self.assertTrue(all(byte < 128 for byte in page))
+
+    def test_what_the_page_holds(self):
+        data = page_data(self.page([], CUBE)[1])
+        cube, unnamed = data["objects"]
+        self.assertEqual([cube["name"], cube["label"], unnamed["name"], unnamed["label"]],
+                         ["cube", "cube", "", "(no name)"])
+        self.assertEqual(unpacked(cube["vertices"])[:6], [-100, -100, -100, 100, -100, -100])
+        # Each quad in two triangles with two outline sides each, the triangle in one with three.
+        self.assertEqual(unpacked(cube["polygonTriangles"]), [2] * 6)
+        self.assertEqual([bin(sides).count("1") for sides in unpacked(cube["outlines"])], [2] * 12)
+        self.assertEqual(unpacked(unnamed["triangles"]), [0, 2, 1])
+        self.assertEqual(unpacked(unnamed["outlines"]), [7])
+        triangles = unpacked(cube["triangles"])
+        for face, quad in enumerate(CUBE_FACES):
+            self.assertEqual(set(triangles[6 * face:6 * face + 6]), set(quad))
+        codes = [data["looks"][i]["code"] for i in unpacked(cube["looks"])]
+        self.assertEqual(codes, [0x1A80, 0x1A80, 0x1280, 0x1280, 0x8000, 0x8000])
+        self.assertEqual(data["looks"][unpacked(unnamed["looks"])[0]],
+                         {"code": 0x3F, "all": {"base": [250, 150, 185], "lit": True},
+                          "renderer": {"base": [250, 150, 185], "lit": False}})
+        self.assertEqual(data["problems"], {"total": 0, "kinds": [], "listed": [], "notListed": ""})
+        self.assertEqual([v["name"] for v in data["views"]], ["top", "front", "side", "iso"])
+        self.assertEqual(data["views"][1]["camera"], [1, 0, 0, 0, 1, 0, 0, 0, 1])
+
+    def test_the_page_starts_from_the_settings(self):
+        rows = [  # arguments, what the page starts from
+            ([], {"size": 512, "labelScale": 2, "markRadius": 3, "shading": "all", "marks": True,
+                  "edges": False, "start": "iso"}),
+            (["--size", "96", "--view", "all", "--shading", "renderer", "--marks", "off", "--edges"],
+             {"size": 96, "labelScale": 1, "markRadius": 2, "shading": "renderer", "marks": False,
+              "edges": True, "start": "iso"}),
+            (["--size", "95", "--view", "top"], {"size": 95, "labelScale": 0, "start": "top"}),
+            (["--from", "0,-1,0"], {"start": "from 0,-1,0"}),
+        ]
+        for args, expected in rows:
+            with self.subTest(args=args):
+                data = page_data(self.page(args, CUBE)[1])
+                data["start"] = data["start"]["label"]
+                self.assertEqual({key: data[key] for key in expected}, expected)
+
+    def test_the_problems_and_what_each_is_about(self):
+        for limit, listed in [("100", 10), ("3", 3), ("0", 0)]:
+            with self.subTest(limit=limit):
+                result, page = self.page(["--max-problems", limit], BAD)
+                problems = page_data(page)["problems"]
+                self.assertEqual(problems["total"], 10)
+                counted = BAD_SUMMARY.split("problems: 10\n")[1].splitlines()
+                self.assertEqual(problems["kinds"], [line.strip() for line in counted])
+                self.assertEqual(len(problems["listed"]), listed)
+                self.assertEqual(problems["notListed"],
+                                 "" if listed == 10 else f"{10 - listed} more problems not listed (--max-problems {limit})")
+        listed = page_data(self.page([], BAD)[1])["problems"]["listed"]
+        self.assertEqual([(p["line"], p["text"]) for p in listed], BAD_PROBLEMS)
+        about = [{key: p[key] for key in ("polygon", "vertex", "corners") if key in p} for p in listed]
+        self.assertEqual(about, [
+            {}, {},  # the header's counts: the object
+            {"vertex": 5}, {"vertex": 6},
+            {"polygon": 1, "corners": [0, 1, 3, 4]},
+            {"polygon": 2, "corners": [0, 1]},  # index 9 names no vertex
+            {"polygon": 3, "corners": [0, 1, 5]},
+            {"polygon": 4, "corners": [0, 1, 8]},
+            {"polygon": 5, "corners": [0, 1, 2, 3, 7]},
+            {"polygon": 6, "corners": [0, 1, 2]},
+        ])
+        # Inconsistent winding is about the first polygon at such an edge.
+        turned = cube_with([list(reversed(f)) if i == 3 else f for i, f in enumerate(CUBE_FACES)])
+        listed = page_data(self.page([], turned)[1])["problems"]["listed"]
+        self.assertEqual([p.get("polygon") for p in listed], [0])
+
+    def test_names_cannot_change_the_page(self):
+        hostile = '</script><!--<b>&"\\\x80\x01'
+        plg = CUBE.replace("cube 8 6", hostile + " 8 6")
+        page = self.page([], plg)[1]
+        self.assertEqual(page.count(b"</script>"), 2)
+        self.assertNotIn(b"<!--", page)
+        self.assertEqual(page_data(page)["objects"][0]["name"], hostile)
+        named = self.run_tool(["--html", "p.html", "a<b>&.plg"], files={"a<b>&.plg": CUBE})
+        self.assertIn(b"<title>a&#60;b&#62;&#38;.plg - plgview</title>", named.files["p.html"])
+
+    def test_writing_the_page_fails(self):
+        self.check(self.run_tool(["--html", "no/such/folder/p.html"], CUBE), stdout=lf(CUBE_REPORT), status=74,
+                   stderr="plgview: could not write no/such/folder/p.html: No such file or directory\n")
+        # Input that is no PLG leaves an earlier page as it was.
+        self.check(self.run_tool(["--html", "p.html"], "no plg\n", {"p.html": "old"}), status=2,
+                   files={"p.html": "old"})
+
+    def test_a_page_at_the_limit_stays_small(self):
+        sys.path.insert(0, str(clitest.SOURCE_DIR / "bench"))
+        import run_benchmarks
+        folder = Path(tempfile.mkdtemp(prefix="plg-plgview-"))
+        try:
+            run_benchmarks.write_torus_plg(folder)
+            result = self.run_tool(["--html", "p.html", "torus.plg"], keep_folder=folder)
+            self.assertEqual(result.status, 0, result.stderr)
+            self.assertLess(len(result.files["p.html"]), 2_000_000)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 def run_shell(script, files):

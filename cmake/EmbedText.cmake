@@ -1,0 +1,23 @@
+# cmake -DOUTPUT=FILE.cpp -DNAMESPACE=NS -DPARTS="NAME=FILE;..." -P EmbedText.cmake
+# Writes FILE.cpp defining `const char NAME[]` in namespace NS for each part,
+# holding the part's file as it stands (as a raw string literal).
+set(delimiter "plgpart")
+set(text "// Made by cmake/EmbedText.cmake from the files named below; edit those.\n")
+string(APPEND text "namespace ${NAMESPACE} {\n")
+foreach(part IN LISTS PARTS)
+  string(REGEX MATCH "^([A-Za-z_][A-Za-z0-9_]*)=(.*)$" matched "${part}")
+  if(NOT matched)
+    message(FATAL_ERROR "EmbedText: '${part}' is not NAME=FILE")
+  endif()
+  set(name ${CMAKE_MATCH_1})
+  set(file ${CMAKE_MATCH_2})
+  file(READ "${file}" content)
+  string(FIND "${content}" ")${delimiter}\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "EmbedText: ${file} holds the text that ends the literal")
+  endif()
+  get_filename_component(file_name "${file}" NAME)
+  string(APPEND text "// ${file_name}\nextern const char ${name}[] = R\"${delimiter}(${content})${delimiter}\";\n")
+endforeach()
+string(APPEND text "} // namespace ${NAMESPACE}\n")
+file(WRITE "${OUTPUT}" "${text}")
