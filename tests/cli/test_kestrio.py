@@ -747,7 +747,8 @@ class Interrupted(unittest.TestCase):
         return folder
 
     def test_signal_at_a_prompt_keeps_the_answers_and_removes_the_temporary_files(self):
-        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGUSR1):
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGUSR1, signal.SIGPWR,
+                    signal.SIGSTKFLT):
             with self.subTest(signal=sig.name):
                 folder = self.folder()
                 proc = start_at_prompt(self, folder, b"f\n1\n", "SECOND")
