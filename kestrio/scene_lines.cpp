@@ -25,12 +25,6 @@ std::int64_t integer_at(std::string_view text) {
 
 } // namespace
 
-void underscore_blanks(std::string &text) {
-    for (char &c : text)
-        if (c == ' ')
-            c = '_';
-}
-
 void make_material_name(std::string_view text, std::string &name) {
     if (text.empty()) {
         name = "NO_MATERIAL";

@@ -8,9 +8,6 @@
 
 namespace kestrio {
 
-// `underscore_blanks`: every blank of the text becomes "_".
-void underscore_blanks(std::string &text);
-
 // The material name of a face: every white-space character becomes "_", so
 // that the name reads back from material.def as one word; an empty name
 // becomes NO_MATERIAL.

@@ -1,6 +1,7 @@
 #include "plg/plg_reader.hpp"
 
 #include "plg/numbers.hpp"
+#include "plg/object_names.hpp"
 #include "plg/plg_lines.hpp"
 
 #include <array>
@@ -46,17 +47,6 @@ std::optional<std::int64_t> auto_base_field(std::string_view field) {
     return read_integer<strict_auto_base_integer>(cursor);
 }
 
-// What a field that begins like a number looks like to a person: "1.5" and
-// "1e3" do, "cube" and "#" do not. A header's name must not.
-bool looks_like_number(std::string_view field) {
-    std::size_t i = 0;
-    if (i < field.size() && (field[i] == '-' || field[i] == '+'))
-        ++i;
-    if (i < field.size() && field[i] == '.')
-        ++i;
-    return i < field.size() && is_digit(static_cast<unsigned char>(field[i]));
-}
-
 std::string quoted(std::string_view field) {
     constexpr std::size_t longest = 40;
     std::string text = "'";
@@ -96,7 +86,7 @@ std::optional<Header> header_shape(const Fields &fields) {
 // A header where a polygon line could also stand: its name must not look
 // like a number, or it would be a polygon line with a code.
 bool starts_new_object(const Fields &fields) {
-    return header_shape(fields) && (fields.size() == 2 || !looks_like_number(fields[0]));
+    return header_shape(fields) && (fields.size() == 2 || !begins_like_a_number(fields[0]));
 }
 
 // The values of three whole decimal fields: a vertex line, its values not
@@ -211,8 +201,9 @@ class Reader {
             fail("a line of blanks where " + what + " should be");
         for (std::size_t i = 0; i < fields_.size() && i < 3; ++i)
             if (!decimal_field(fields_[i]))
-                fail("expected " + what + " (three integers); " + quoted(fields_[i]) +
-                     (looks_like_number(fields_[i]) ? " is not an integer" : " is not a number"));
+                fail(
+                    "expected " + what + " (three integers); " + quoted(fields_[i]) +
+                    (begins_like_a_number(fields_[i]) ? " is not an integer" : " is not a number"));
         fail("expected " + what + " (three integers); the line holds " +
              std::to_string(fields_.size()) + " numbers");
     }

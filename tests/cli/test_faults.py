@@ -304,7 +304,7 @@ class OutputFiles(unittest.TestCase):
 
 ONE_NEW_MATERIAL = crlf("Tri-mesh, Vertices: 1 Faces: 1\nVertex 0: X: 1 Y: 2 Z: 3\n"
                         "Face 0: A:0 B:0 C:0 Mtl:NEW\n")
-ONE_NEW_PLG = crlf(" 1 1\n10 30 20\n5 3 0 0 0\n")
+ONE_NEW_PLG = crlf("unnamed 1 1\n10 30 20\n5 3 0 0 0\n")
 
 
 class MaterialDatabase(unittest.TestCase):
@@ -528,7 +528,7 @@ HOSTILE = {
         # kestrio keeps a NUL as a character of the line; numbers end at it.
         row("kestrio", crlf('Named object: "B\0x"\nTri-mesh, Vertices: 1 Faces: 0\n'
                             "Vertex 0: X: 1 Y: 2\0 Z: 3\n"),
-            0, '"B\0x" 1 0\n10 30 20\n', '\nProcesssing: "B\0x"...\n'),
+            0, '"B_x" 1 0\n10 30 20\n', '\nProcesssing: "B\0x"...\n'),
         row("marvolt", b"1 1 0\n1\0 1 1\n1 1\n", 1, None,
             marvolt_failed("Unexpected end or bad number in geometry file 'c.geom'\n",
                            "Scanning vertices...\n")),
@@ -566,7 +566,7 @@ HOSTILE = {
     "a Ctrl-Z byte in mid-line": [
         # The input ends there; kestrio writes the counts as read.
         row("kestrio", crlf("Tri-mesh, Vertices: 2 Faces: 0\nVertex 0: X: 1 Y: 2 Z: 3\n"
-                            "Vertex 1: X: 4 Y: 5\x1a Z: 6\n"), 0, " 2 0\n10 30 20\n40 0 50\n", ""),
+                            "Vertex 1: X: 4 Y: 5\x1a Z: 6\n"), 0, "unnamed 2 0\n10 30 20\n40 0 50\n", ""),
         row("marvolt", b"2 0 0\n1 1 1\n1 1\x1a 1\n", 1, None,
             marvolt_failed("Unexpected end or bad number in geometry file 'c.geom'\n",
                            "Scanning vertices...\n")),
@@ -586,14 +586,14 @@ HOSTILE = {
         # Counts and indices keep their low 16 bits where the tool says so.
         row("kestrio", crlf("Tri-mesh, Vertices: 70000 Faces: 4294967297\nVertex 0: X: 1 Y: 2 Z: 3\n"
                             "Face 0: A:4294967296 B:-4294967296 C:65536\n"),
-            0, " 1 1\n10 30 20\n2 3 0 0 0\n", "\nWarning: object  announces 4464 vertices and 1 "
+            0, "unnamed 1 1\n10 30 20\n2 3 0 0 0\n", "\nWarning: object unnamed announces 4464 vertices and 1 "
             "faces, and holds 1 vertices and 1 faces\n"),
         row("kestrio", crlf("Tri-mesh, Vertices: 1 Faces: 1\nVertex 0: X: 1 Y: 2 Z: 3\n"
                             "Face 0: A:0 B:0 C:" + HUGE.decode() + "\n"),
-            1, None, "\nFace 0 of object  refers to vertex " + WRAPPED + ", which is not one of "
+            1, None, "\nFace 0 of object unnamed refers to vertex " + WRAPPED + ", which is not one of "
             "its 1 vertices, in line 3 of box.asc\n"),
         row("kestrio", crlf("Tri-mesh, Vertices: 1 Faces: 0\nVertex 0: X: 1e300 Y: 2 Z: 3\n"),
-            1, None, "\nvertex 1 of 1 in object (no name): coordinate inf does not fit a 32-bit"
+            1, None, "\nvertex 1 of 1 in object unnamed: coordinate inf does not fit a 32-bit"
             " integer\n"),
         row("marvolt", b"65537 4294967297 0\n1 1 1\n3 4294967297 65537 -65535\n", 0,
             "c 1 1\n10 10 10\n1 3 0 0 0\n", marvolt_done()),
@@ -655,8 +655,8 @@ HOSTILE = {
     "far more announced than given": [
         # kestrio writes the counts of the lines found, and says how they differ.
         row("kestrio", crlf("Tri-mesh, Vertices: 30000 Faces: 30000\nVertex 0: X: 1 Y: 2 Z: 3\n"
-                            "Face 0: A:0 B:0 C:0\n"), 0, " 1 1\n10 30 20\n2 3 0 0 0\n",
-            "\nWarning: object  announces 30000 vertices and 30000 faces, and holds 1 vertices "
+                            "Face 0: A:0 B:0 C:0\n"), 0, "unnamed 1 1\n10 30 20\n2 3 0 0 0\n",
+            "\nWarning: object unnamed announces 30000 vertices and 30000 faces, and holds 1 vertices "
             "and 1 faces\n"),
         row("marvolt", b"30000 30000 0\n1 1 1\n1 1\n", 1, None,
             marvolt_failed("Unexpected end or bad number in geometry file 'c.geom'\n",
@@ -681,8 +681,8 @@ HOSTILE = {
         # writes every line and the counts as read).
         row("kestrio", crlf("Tri-mesh, Vertices: 1 Faces: 1\nVertex 0: X: 1 Y: 2 Z: 3\n"
                             "Vertex 1: X: 1 Y: 2 Z: 3\nFace 0: A:0 B:0 C:0\nFace 1: A:0 B:0 C:0\n"),
-            0, " 2 2\n10 30 20\n10 30 20\n2 3 0 0 0\n2 3 0 0 0\n",
-            "\nWarning: object  announces 1 vertices and 1 faces, and holds 2 vertices and 2 faces\n"),
+            0, "unnamed 2 2\n10 30 20\n10 30 20\n2 3 0 0 0\n2 3 0 0 0\n",
+            "\nWarning: object unnamed announces 1 vertices and 1 faces, and holds 2 vertices and 2 faces\n"),
         row("marvolt", b"1 1 0\n1 1 1\n1 1\n2 2 2\n3 1 1 1\n", 0, "c 1 1\n10 10 10\n1 1 0\n",
             marvolt_done()),
         row("jointex", b"a 1 1\n1 1 1\n1 1 0\n2 2 2\n1 1 0\n", 0, "a 1 1\n1 1 1\n0x0001 1 0\n",

@@ -143,7 +143,7 @@ class CommandLine(CliTestCase):
                                                                 "Vertex 0: X: 1.0 Y: 2.0 Z: 3.0"),
                                                "material.def": KNOWN})
                 self.check(r, status=0, stdout="", stderr=stderr,
-                           files={"box.plg": f" 1 0\n{vertex}\n"})
+                           files={"box.plg": f"unnamed 1 0\n{vertex}\n"})
 
     def test_files_that_cannot_be_opened(self):
         no_scene = "Could not open file(s): box.asc: No such file or directory\n"
@@ -221,10 +221,10 @@ class SceneConversion(CliTestCase):
             return f"\nWarning: object {name} announces {announced}, and holds 0 vertices and 0 faces"
         rows = [  # scene lines, expected PLG, expected stdout
             (["Tri-mesh, Vertices: 1 Faces: 0", "Vertex 0: X: 1 Y: 1 Z: 1"],
-             " 1 0\n10 10 10\n", ""),
-            (["Named object:", "Tri-mesh, Vertices: 2"], " 0 0\n",
-             "\nProcesssing: ..." + warning("", "2 vertices and 0 faces") + "\n"),
-            (["Named object:Box\tA 1:2", "Tri-mesh"], "Box\tA_1 0 0\n",
+             "unnamed 1 0\n10 10 10\n", ""),
+            (["Named object:", "Tri-mesh, Vertices: 2"], "unnamed 0 0\n",
+             "\nProcesssing: ..." + warning("unnamed", "2 vertices and 0 faces") + "\n"),
+            (["Named object:Box\tA 1:2", "Tri-mesh"], "Box_A_1 0 0\n",
              "\nProcesssing: Box\tA 1...\n"),
             # Every blank after the colon is passed over; the counts are those of the lines.
             (["Named object:  \"hide02\"", "Tri-mesh, Vertices:  70000  Faces:  -2"],
@@ -243,7 +243,7 @@ class SceneConversion(CliTestCase):
                                "Vertex 0: Y: 2", "Vertex 1: X:-1.25 Y:0.7 Z:39",
                                "Vertex 2: X: abc Y:+.5e1 Z:-1e", "Face 0: C:2", "Face 1:",
                                "Face 2: A:0 B:65537 C: 2 Mtl:"))
-        self.check(r, status=0, files={"box.plg": " 3 3\n0 0 20\n-12 390 6\n0 -10 50\n"
+        self.check(r, status=0, files={"box.plg": "unnamed 3 3\n0 0 20\n-12 390 6\n0 -10 50\n"
                                                   "2 3 0 0 2\n2 3 0 0 0\n2 3 0 1 2\n"})
 
     def test_last_line_and_ctrl_z(self):
@@ -260,7 +260,7 @@ class SceneConversion(CliTestCase):
             with self.subTest(data=data):
                 r = self.convert(vertices + data)
                 self.check(r, status=0, stdout="", files={
-                    "box.plg": " 4 1\n0 0 0\n10 0 0\n20 0 0\n30 0 0\n" + plg})
+                    "box.plg": "unnamed 4 1\n0 0 0\n10 0 0\n20 0 0\n30 0 0\n" + plg})
 
     def test_coordinate_outside_32_bits_fails_and_keeps_earlier_files(self):
         rows = [  # vertex line, scale argument, the coordinate named
@@ -284,7 +284,7 @@ class SceneConversion(CliTestCase):
         r = self.convert(scene("Tri-mesh, Vertices: 1 Faces: 0",
                                "Vertex 0: X: 2147483520 Y: -2147483648 Z: -0.9"),
                          args=["box", "1"])
-        self.check(r, status=0, files={"box.plg": " 1 0\n2147483520 0 -2147483648\n"})
+        self.check(r, status=0, files={"box.plg": "unnamed 1 0\n2147483520 0 -2147483648\n"})
 
 
 class RealSceneForms(CliTestCase):
@@ -293,7 +293,7 @@ class RealSceneForms(CliTestCase):
     TOOL = "kestrio"
     VERTICES = ["Tri-mesh, Vertices: 3 Faces: 1", "Vertex 0: X: 0 Y: 0 Z: 0",
                 "Vertex 1: X: 1 Y: 0 Z: 0", "Vertex 2: X: 0 Y: 1 Z: 0"]
-    PLG_VERTICES = " 3 1\n0 0 0\n10 0 0\n0 0 10\n"  # X, Z, Y
+    PLG_VERTICES = " 3 1\n0 0 0\n10 0 0\n0 0 10\n"  # X, Z, Y, after the name
 
     def convert(self, lines, stdin=b"", db=crlf("RED 1\nNO_MATERIAL 2\nGOLD 3\n"), **files):
         return self.run_tool(["box"], stdin=stdin, files={
@@ -316,7 +316,7 @@ class RealSceneForms(CliTestCase):
             with self.subTest(after=after):
                 r = self.convert([*self.VERTICES, "Face 0: A:0 B:1 C:2", *after])
                 self.check(r, status=0, stderr=b"", stdout=message,
-                           files={"box.plg": self.PLG_VERTICES + f"{code} 3 0 1 2\n"})
+                           files={"box.plg": "unnamed" + self.PLG_VERTICES + f"{code} 3 0 1 2\n"})
 
     def test_material_names_from_their_own_line(self):
         rows = [  # face line, material line, the name asked for
@@ -327,7 +327,7 @@ class RealSceneForms(CliTestCase):
         for face, material, asked in rows:
             with self.subTest(face=face, material=material):
                 r = self.convert([*self.VERTICES, face, material], b"f\n7\n", db=crlf("# none\n"))
-                self.check(r, status=0, files={"box.plg": self.PLG_VERTICES + "7 3 0 1 2\n",
+                self.check(r, status=0, files={"box.plg": "unnamed" + self.PLG_VERTICES + "7 3 0 1 2\n",
                                                "material.def": f"# none\n{asked} 7\n"})
                 # The question names the material the face really has.
                 self.assertIn(crlf(prompt(asked)), r.stdout)
@@ -335,7 +335,7 @@ class RealSceneForms(CliTestCase):
     def test_material_line_without_a_face_before_it(self):
         r = self.convert([*self.VERTICES, 'Material:"RED"', "Face 0: A:0 B:1 C:2"])
         self.check(r, status=0, stdout=unrecognized('Material:"RED"', 5) + "\n",
-                   files={"box.plg": self.PLG_VERTICES + "2 3 0 1 2\n"})
+                   files={"box.plg": "unnamed" + self.PLG_VERTICES + "2 3 0 1 2\n"})
 
     def test_lines_passed_over_without_a_message(self):
         r = self.convert(['Named object: "Camera01"', "Camera (50.000004mm)",
@@ -381,7 +381,8 @@ class RealSceneForms(CliTestCase):
         # The vertices of the next object may follow the faces of one.
         r = self.convert([*self.VERTICES, "Face 0: A:0 B:1 C:2", "Tri-mesh, Vertices: 1 Faces: 0",
                           "Vertex 0: X: 1 Y: 1 Z: 0"])
-        self.check(r, status=0, files={"box.plg": self.PLG_VERTICES + "2 3 0 1 2\n 1 0\n10 0 10\n"})
+        self.check(r, status=0, files={"box.plg": "unnamed" + self.PLG_VERTICES
+                                       + "2 3 0 1 2\nunnamed 1 0\n10 0 10\n"})
 
     def test_object_of_more_vertices_than_faces_can_name(self):
         # A face names a vertex in 16 bits; an object of 65,535 is split (test_splitting.py).
@@ -486,7 +487,7 @@ class Materials(CliTestCase):
         for db, warned, appended in rows:
             with self.subTest(db=db):
                 r = self.convert(faces, b"f\n5\n", db)
-                self.check(r, status=0, files={"box.plg": " 1 3\n0 0 0\n8200 3 0 0 0\n"
+                self.check(r, status=0, files={"box.plg": "unnamed 1 3\n0 0 0\n8200 3 0 0 0\n"
                                                           "3 3 0 0 0\n5 3 0 0 0\n"})
                 self.assertTrue(r.stdout.startswith(crlf("".join(warning.format(n)
                                                                  for n in warned))))
@@ -512,7 +513,7 @@ class Materials(CliTestCase):
         rows = [  # scene, answers, what ends the run
             (scene(*two_new), b"f\n1\n", "\nEnd of input: no surface given for material SECOND\n"),
             (scene(*two_new, "Tri-mesh, Vertices: 1 Faces: 0", "Vertex 0: X: 1e30 Y: 0 Z: 0"),
-             b"f\n1\nf\n2\n", "\nvertex 1 of 1 in object (no name): coordinate "
+             b"f\n1\nf\n2\n", "\nvertex 1 of 1 in object unnamed: coordinate "
              "1.0000000150474662e+31 does not fit a 32-bit integer\n"),
         ]
         for data, answers, ending in rows:
@@ -772,7 +773,7 @@ class Interrupted(unittest.TestCase):
                 proc.stdin.close()
                 self.assertEqual(proc.wait(timeout=20), 0)
                 self.assertEqual((folder / "box.plg").read_bytes(),
-                                 crlf(" 1 2\n0 0 0\n1 3 0 0 0\n2 3 0 0 0\n"))
+                                 crlf("unnamed 1 2\n0 0 0\n1 3 0 0 0\n2 3 0 0 0\n"))
                 self.assertEqual((folder / "material.def").read_bytes(),
                                  crlf("FIRST 1\nSECOND 2\n"))
 

@@ -135,9 +135,6 @@ TEST(MaterialName, EveryWhiteSpaceCharacterBecomesAnUnderscore) {
     EXPECT_EQ(name, "_a_b_c_d__");
     make_material_name("", name);
     EXPECT_EQ(name, "NO_MATERIAL");
-    std::string object = "Box 01\t";
-    underscore_blanks(object);
-    EXPECT_EQ(object, "Box_01\t");
 }
 
 } // namespace
