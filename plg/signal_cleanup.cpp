@@ -72,15 +72,30 @@ void catch_ending_signal(int sig) {
         return;
     struct sigaction action {};
     action.sa_handler = on_ending_signal;
+    action.sa_flags = SA_ONSTACK;
     // While one signal cleans up, the others wait: the clean-up runs once.
     action.sa_mask = sent_ending_signals();
     ::sigaction(sig, &action, nullptr);
+}
+
+// A fault that comes of an overflowing stack can only be handled on a stack
+// of its own; one that something else set up stays.
+void use_alternate_stack() {
+    alignas(16) static char stack[64 * 1024];
+    stack_t current{};
+    if (::sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0)
+        return;
+    stack_t alternate{};
+    alternate.ss_sp = stack;
+    alternate.ss_size = sizeof stack;
+    ::sigaltstack(&alternate, nullptr);
 }
 
 } // namespace
 
 void install_signal_cleanup() {
     static const bool installed = [] {
+        use_alternate_stack();
         const sigset_t sent = sent_ending_signals();
         for (int sig = 1; sig < NSIG; ++sig)
             if (sigismember(&sent, sig) == 1)
