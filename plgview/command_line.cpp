@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace plgview {
 
@@ -100,6 +102,22 @@ void read_direction(const std::string &text, PictureSettings &settings) {
                           "," + shortest_text(direction.z);
 }
 
+// True when the picture would replace the file read: the same name, or
+// another name (a link, a path through another folder) of that file, or the
+// file that standard input reads.
+bool picture_replaces_input(const Options &options) {
+    if (options.picture == options.input)
+        return true;
+    struct stat picture {
+    }, input{};
+    if (::stat(options.picture.c_str(), &picture) != 0)
+        return false;
+    const int found = options.input == "-" ? ::fstat(STDIN_FILENO, &input)
+                                           : ::stat(options.input.c_str(), &input);
+    return found == 0 && S_ISREG(input.st_mode) && picture.st_dev == input.st_dev &&
+           picture.st_ino == input.st_ino;
+}
+
 } // namespace
 
 Options parse_command_line(const plg::Arguments &args) {
@@ -151,6 +169,9 @@ Options parse_command_line(const plg::Arguments &args) {
     }
     if (view_given && picture.from)
         usage_error("--view and --from cannot be used together");
+    if (!options.picture.empty() && picture_replaces_input(options))
+        usage_error("-o names the file read: the picture would replace '" +
+                    (options.input == "-" ? options.picture : options.input) + "'");
     return options;
 }
 

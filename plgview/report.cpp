@@ -144,15 +144,14 @@ void write_problem(ReportWriter &out, std::string_view file, const Problem &prob
 }
 
 void write_problems(ReportWriter &out, std::string_view file, const std::vector<Problem> &problems,
-                    std::size_t max_listed) {
-    if (problems.empty()) {
+                    const ProblemCounts &problem_counts, std::size_t max_listed) {
+    const std::size_t total = problem_counts.total();
+    if (total == 0) {
         out << "problems: none\n";
         return;
     }
-    out << "problems: " << problems.size() << '\n';
-    std::array<std::size_t, problem_kinds> counts{};
-    for (const Problem &problem : problems)
-        ++counts[static_cast<std::size_t>(problem.kind)];
+    out << "problems: " << total << '\n';
+    const std::array<std::size_t, problem_kinds> &counts = problem_counts.of_kind;
     std::array<std::size_t, problem_kinds> kinds{};
     for (std::size_t k = 0; k < problem_kinds; ++k)
         kinds[k] = k;
@@ -161,11 +160,11 @@ void write_problems(ReportWriter &out, std::string_view file, const std::vector<
     for (std::size_t k : kinds)
         if (counts[k] > 0)
             out << "  " << counts[k] << ' ' << kind_words(ProblemKind(k), counts[k] != 1) << '\n';
-    const std::size_t listed = std::min(max_listed, problems.size());
+    const std::size_t listed = std::min({max_listed, problems.size(), total});
     for (std::size_t i = 0; i < listed; ++i)
         write_problem(out, file, problems[i]);
-    if (listed < problems.size())
-        out << plural(problems.size() - listed, "more problem", "more problems")
+    if (listed < total)
+        out << plural(total - listed, "more problem", "more problems")
             << " not listed (--max-problems " << max_listed << ")\n";
 }
 

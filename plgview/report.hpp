@@ -55,8 +55,9 @@ void write_object_summary(ReportWriter &out, const plg::Object &object, const Pa
 void write_problem(ReportWriter &out, std::string_view file, const Problem &problem);
 
 // How many problems there are, how many of each kind (most first), and the
-// first `max_listed` of them, one a line.
+// first `max_listed` of them, one a line: `problems` holds the first ones,
+// `counts` counts them all.
 void write_problems(ReportWriter &out, std::string_view file, const std::vector<Problem> &problems,
-                    std::size_t max_listed);
+                    const ProblemCounts &counts, std::size_t max_listed);
 
 } // namespace plgview
