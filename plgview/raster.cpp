@@ -136,8 +136,10 @@ void DepthCanvas::fill(const ScreenPoint &a, const ScreenPoint &b, const ScreenP
     const ScreenPoint *const corners[3] = {&a, &b, &c};
     // A triangle drawn again loses every pixel to itself: whichever came
     // first keeps it. Files that repeat a large polygon thousands of times
-    // cost no more than one.
-    if (culling_ == Culling::on && seen_before(s, corners))
+    // cost no more than one; small ones cost little to draw again, and are
+    // not remembered.
+    constexpr std::int64_t remembered_area = 2 * 256 * subpixels * subpixels; // 256 pixels
+    if (culling_ == Culling::on && std::abs(area) >= remembered_area && seen_before(s, corners))
         return;
     // y grows downward: a positive area goes round clockwise on the screen.
     const bool back = area < 0;
