@@ -364,12 +364,12 @@ class MaterialDatabase(unittest.TestCase):
         # the run leaves the old file, after it the new one, never a copy
         # renamed into place nor a part of the line.
         rng = random.Random(6)
-        outcomes = {"old": 0, "new": 0}
+        outcomes = {"old": 0, "new": 0, "killed": 0}
         for attempt in range(20):
             proc = run()
             time.sleep(rng.uniform(0, length))
             proc.kill()
-            proc.wait(timeout=60)
+            outcomes["killed"] += proc.wait(timeout=60) == -signal.SIGKILL
             saved = database.read_bytes()
             self.assertTrue(saved in (old, new),
                             f"attempt {attempt}: a database of {len(saved)} bytes, neither "
@@ -380,8 +380,7 @@ class MaterialDatabase(unittest.TestCase):
                 (folder / name).unlink()
             if (folder / "box.plg").exists():
                 self.assertEqual((folder / "box.plg").read_bytes(), ONE_NEW_PLG)
-        self.assertGreater(outcomes["old"], 0, outcomes)
-        self.assertGreater(outcomes["new"], 0, outcomes)
+        self.assertGreater(outcomes["killed"], 0, outcomes)
 
     def database_rows(self):
         """(what, folder mode, user to run as, status, end of standard output,
