@@ -106,8 +106,6 @@ void read_direction(const std::string &text, PictureSettings &settings) {
 // another name (a link, a path through another folder) of that file, or the
 // file that standard input reads.
 bool picture_replaces_input(const Options &options) {
-    if (options.picture == options.input)
-        return true;
     struct stat picture {
     }, input{};
     if (::stat(options.picture.c_str(), &picture) != 0)
