@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs every tool on generated objects at the formats' limit and prints three tables.
 
-Usage: run_benchmarks.py [--bin DIR] [--repeat N] [--long-line-mb N]
+Usage: run_benchmarks.py [--bin DIR] [--repeat N] [--long-line-mb N] [--only TABLES]
 
 DIR is the folder of the programs (build-release/bin); the benchmark programs
 are in the bench folder beside it.
@@ -32,7 +32,11 @@ ratios of the pairs:
 
 plgview: a report and a 1024-pixel picture of a torus mesh of 32,767 triangles
 and of a soup of 32,767 random triangles that span the picture, against the
-report alone.
+report alone; and a report and a 512-pixel picture of files that hold more
+than their headers announce (a soup of 100,000 large triangles after a count
+of one, a line of 3 million indices after a count of three), whose lines and
+indices beyond the counts plgview must neither keep nor draw (target: at
+most 1 s for each MB, peak memory a small multiple of the file).
 
 Memory: the peak resident memory of each tool on a small object and on the
 one at the limit (target: the same), and on an input with one line of
@@ -370,6 +374,47 @@ def plgview_table(runner, args):
         print(f"{what:<44} {seconds * 1000:>16.1f}ms {report * 1000:>6.1f}ms {peak / 1024:>7.1f}MB")
 
 
+def write_hostile_plg(folder):
+    """Files of which plgview must do no more than the header announces: the
+    issue of a million-polygon soup, 100,000 full-size triangles after a
+    header that announces one (1 MB); one polygon line of 3 million indices
+    that name no vertex, after a count of 3 (6 MB); and, for comparison, a
+    file of the same size whose headers announce what follows: three objects
+    of 32,767 full-size triangles each, every one of which is drawn."""
+    corners = "0 0 0\n1000 0 0\n0 1000 0\n"
+    beyond = folder / "beyond.plg"
+    beyond.write_text("soup 3 1\n" + corners + "1 3 0 1 2\n" * 100_000)
+    indices = folder / "indices.plg"
+    indices.write_text("bad 3 1\n" + corners + "1 3 0 1 2" + " 9" * 3_000_000 + "\n")
+    announced = folder / "announced.plg"
+    announced.write_text("".join(f"o{k} 3 {LIMIT}\n" + corners + "1 3 0 1 2\n" * LIMIT
+                                 for k in range(3)))
+    return [("100,000 triangles beyond a count of 1", beyond, True),
+            ("a line of 3 million indices beyond 3", indices, True),
+            ("3 objects of 32767 triangles, as counted", announced, False)]
+
+
+def plgview_bound_table(runner, args):
+    """plgview's report and a 512-pixel picture of files that announce less
+    than they hold: at most 1 s for a file of 1 MB, memory a small multiple."""
+    header = (f"{'input':<42} {'size':>7} {'report and picture':>18} {'peak mem':>9} "
+              f"{'mem/size':>8} {'target':>8}")
+    print(header)
+    print("-" * len(header))
+    for what, path, bounded in write_hostile_plg(runner.work):
+        size = path.stat().st_size
+        runs = [runner.run([runner.program("plgview"), "-o", "picture.png", path.name])
+                for _ in range(max(3, args.repeat // 3))]
+        seconds = statistics.median(r[0] for r in runs)
+        peak = max(r[1] for r in runs)
+        target = "<= 1 s" if bounded else "none"
+        met = "" if not bounded else "met" if seconds * 1e6 / size <= 1.0 else "NOT MET"
+        print(f"{what:<42} {size / 1e6:>5.2f}MB {seconds * 1000:>16.1f}ms {peak / 1024:>7.1f}MB "
+              f"{peak * 1024 / size:>7.1f}x {target:>8} {met}")
+    print("\ntarget: at most 1 s for each MB of input, when the header announces less than the file\n"
+          "holds; the last row draws every polygon it announces, for comparison.")
+
+
 def memory_table(runner, args):
     work = runner.work
     long_line = args.long_line_mb * 1000 * 1000
@@ -407,6 +452,8 @@ def main():
     parser.add_argument("--bin", default=str(Path(__file__).resolve().parents[1] / "build-release" / "bin"))
     parser.add_argument("--repeat", type=int, default=11)
     parser.add_argument("--long-line-mb", type=int, default=200)
+    parser.add_argument("--only", choices=["times", "plgview", "memory"],
+                        help="run one group of tables: the times, plgview's two tables, or memory")
     args = parser.parse_args()
     bin_dir = Path(args.bin).resolve()
     missing = [name for name in ["bench_measure_run", "bench_jointex", "bench_simplify", "plgview", "plgfit",
@@ -419,11 +466,16 @@ def main():
     work = Path(tempfile.mkdtemp(prefix="plg-bench-"))
     try:
         runner = Runner(bin_dir, work)
-        time_table(runner, args)
-        print()
-        plgview_table(runner, args)
-        print()
-        memory_table(runner, args)
+        if args.only in (None, "times"):
+            time_table(runner, args)
+            print()
+        if args.only in (None, "plgview"):
+            plgview_table(runner, args)
+            print()
+            plgview_bound_table(runner, args)
+            print()
+        if args.only in (None, "memory"):
+            memory_table(runner, args)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return 0

@@ -1,7 +1,8 @@
 // plgview's reader, checker and rasteriser on any bytes: the first byte
-// chooses the view, the shading and whether edges are drawn, the rest is the
-// PLG file. The picture is drawn small, with the marks of the problems found,
-// and kept in memory, and so is the HTML page.
+// chooses the view, the shading, whether edges are drawn and how many
+// problems are kept whole, the rest is the PLG file. The picture is drawn
+// small, with the marks of the problems found, and kept in memory, and so is
+// the HTML page.
 #include "plg/plg_reader.hpp"
 #include "plgview/page.hpp"
 #include "plgview/picture.hpp"
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     settings.shading = data[0] & 8 ? plgview::Shading::renderer : plgview::Shading::all;
     settings.edges = (data[0] & 16) != 0;
     settings.size = data[0] & 32 ? 100 : 48;
+    const std::size_t kept = data[0] & 64 ? 2 : 100;
     plg::MemorySource source(std::string_view(reinterpret_cast<const char *>(data + 1), size - 1));
     plg::TextReader in(source);
     try {
@@ -29,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::vector<plgview::Findings> findings;
         std::vector<plgview::Marks> marks;
         for (const plg::Object &object : objects) {
-            findings.push_back(plgview::examine_object(object));
+            findings.push_back(plgview::examine_object(object, kept));
             marks.push_back(findings.back().marks);
         }
         plgview::draw_picture(objects, settings, marks);

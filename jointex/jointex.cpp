@@ -4,6 +4,7 @@
 
 #include "plg/command_line.hpp"
 #include "plg/numbers.hpp"
+#include "plg/object_names.hpp"
 #include "plg/object_writer.hpp"
 #include "plg/plg_lines.hpp"
 
@@ -90,19 +91,11 @@ Header read_header(plg::UsefulLineReader &lines) {
     return *header;
 }
 
-// True when the whole word is a number: a polygon line's surface code, a
-// vertex line's coordinate.
-bool is_number(std::string_view word) {
-    plg::LineCursor integer(word), real(word);
-    return plg::read_integer<plg::strict_auto_base_integer>(integer) ||
-           (plg::read_real<double>(real) && real.peek() < 0);
-}
-
 // A header line and nothing else, whose name is no number, as the first word
 // of a polygon or vertex line is: "3cube 8 6" is a header, "1.5 2 3" is not.
 bool reads_as_header(std::string_view line) {
     plg::LineCursor words(line);
-    if (!header_of(line) || is_number(plg::read_word(words)))
+    if (!header_of(line) || plg::is_number_word(plg::read_word(words)))
         return false;
     for (int field = 1; field < 3; ++field)
         plg::read_word(words);

@@ -103,11 +103,14 @@ void convert_scene(const std::string &base_name, float scale, plg::TextWriter &o
 // a database that still cannot be written adds its message to the failure's.
 void convert_keeping_answers(const std::string &base_name, float scale, plg::TextWriter &out,
                              MaterialDatabase &materials) {
+    using Saved = MaterialDatabase::Saved;
     try {
         convert_scene(base_name, scale, out, materials);
     } catch (plg::RunFailure &failure) {
-        if (!materials.save_unsaved_materials()) {
-            failure.message += save_failure_message;
+        if (const Saved saved = materials.save_unsaved_materials(); saved != Saved::all) {
+            if (!failure.message.empty() && !failure.message.ends_with('\n'))
+                failure.message += '\n';
+            failure.message += materials.unsaved_message(saved);
             failure.stream = plg::RunFailure::output;
         }
         throw;
@@ -116,16 +119,21 @@ void convert_keeping_answers(const std::string &base_name, float scale, plg::Tex
         throw;
     }
     // The PLG file stays even when the database cannot be saved: it is complete.
-    if (!materials.save_unsaved_materials())
-        fail(status_failed, save_failure_message);
+    if (const Saved saved = materials.save_unsaved_materials(); saved != Saved::all)
+        fail(status_failed, (out.at_line_start() ? "" : "\n") + materials.unsaved_message(saved));
 }
 
-// The console's last line always ends, so that the shell's prompt starts on a
-// line of its own: after the failure's message, or after what was printed.
+// The console's failure message stands on lines of its own, so that it does
+// not run on from a message that ends without a line end, and the shell's
+// prompt starts on a line of its own after it (or after what was printed).
 void end_console_line(plg::RunFailure &failure, const plg::TextWriter &out) {
+    if (failure.stream != plg::RunFailure::output)
+        return;
+    if (!failure.message.empty() && !failure.message.starts_with('\n') && !out.at_line_start())
+        failure.message.insert(0, 1, '\n');
     const bool message_ends_line =
         failure.message.empty() ? out.at_line_start() : failure.message.ends_with('\n');
-    if (failure.stream == plg::RunFailure::output && !message_ends_line)
+    if (!message_ends_line)
         failure.message += '\n';
 }
 

@@ -11,7 +11,8 @@
 namespace kestrio {
 
 // kestrio's own exit statuses; those that every tool shares are in plg/tool_main.hpp.
-constexpr int status_failed = 1; // material.def full or not written, no answer, bad scene or PLG
+// material.def full, not read or not written, no answer, bad scene or PLG
+constexpr int status_failed = 1;
 constexpr int status_open_failed = 255; // the scene or the PLG file could not be opened
 
 // kestrio's failures: the message on standard output, among the console's

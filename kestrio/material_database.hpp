@@ -12,36 +12,42 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kestrio {
 
-// What is printed when material.def cannot be written.
-extern const char *const save_failure_message;
-
 class MaterialDatabase {
   public:
-    // Reaching this many entries ends the run, so at most one less are ever kept.
+    // Reaching this many distinct names ends the run, so at most one less are
+    // ever kept.
     static constexpr std::size_t capacity = 100;
 
     MaterialDatabase(std::string path, plg::TextWriter &out, Console &console)
         : path_(std::move(path)), out_(out), dialogue_(out, console) {}
 
     // Fills the table from the database file; a missing file starts it empty.
-    // Ends the run (plg::RunFailure) when the file holds `capacity` entries or more.
+    // Ends the run (plg::RunFailure) when the file cannot be read, or holds
+    // `capacity` distinct names or more.
     void load_material_database();
-    // Reads the "NAME CODE" lines; a line that is neither that, blank nor a
-    // comment is reported with its number and passed over.
+    // Reads the "NAME CODE" pairs; of a name given twice the first counts. A
+    // name without a code is reported with its line number and the rest of
+    // its line passed over; so is a last line without a line end, which a
+    // run stopped while it wrote may have cut short.
     void read_entries(plg::TextReader &in);
 
     // The code of a material, asking the user when the name is new and adding
     // the answer to the database file at once. Ends the run when the input
-    // ends at a prompt or the table becomes full.
+    // ends at a prompt, or the table or the file becomes full.
     std::uint16_t material_surface_code(std::string_view name);
 
-    // Adds the answers that could not be added when they were given (the file
-    // could not be written) to the database file; false when it still cannot be.
-    bool save_unsaved_materials();
+    enum class Saved { all, not_written, file_full };
+    // Adds the answers that are not in the database file yet (it could not be
+    // written when they were given) to it.
+    Saved save_unsaved_materials();
+    // What to say when the answers could not all be saved: why the file could
+    // not be written, or that it is full.
+    std::string unsaved_message(Saved saved) const;
 
     std::size_t size() const { return table_.size(); }
 
@@ -50,7 +56,10 @@ class MaterialDatabase {
     plg::TextWriter &out_;
     MaterialDialogue dialogue_;
     std::vector<Material> table_;
+    // Where each name stands in the table, by folded name.
+    std::unordered_map<std::string, std::size_t> places_;
     std::vector<Material> unsaved_;
+    std::string save_error_; // why the file could not be written, the last time
     // The material looked up last. Its first name holds blanks, which no name
     // looked up ever does, so it matches nothing.
     std::string cache_name_ = "Oy Oy Oy";

@@ -1,11 +1,10 @@
 #include "kestrio/material_file.hpp"
 
-#include "kestrio/letter_case.hpp"
+#include "plg/letter_case.hpp"
 #include "plg/numbers.hpp"
-#include "plg/replacing_file.hpp"
 #include "plg/signal_cleanup.hpp"
 #include "plg/surface_code.hpp"
-#include "plg/text_input.hpp"
+#include "plg/text_output.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace kestrio {
 
@@ -21,46 +21,86 @@ namespace {
 constexpr char ctrl_z = 0x1A;
 
 bool fail(std::string &error, int number) {
-    error = std::strerror(number);
+    error = std::strerror(number != 0 ? number : EIO);
     return false;
 }
 
-// The names of the materials that a text of material.def holds.
-std::vector<std::string> names_in(std::string_view text) {
+// The materials that a text of material.def holds, by folded name: the
+// first code of each name, as the reader takes it.
+std::unordered_map<std::string, std::uint16_t> held_materials(std::string_view text) {
     plg::MemorySource source(text);
     plg::TextReader in(source);
     MaterialPairs pairs(in);
-    std::vector<std::string> names;
+    std::unordered_map<std::string, std::uint16_t> held;
     Material material;
     for (MaterialPairs::Result read; (read = pairs.next(material)) != MaterialPairs::end;)
         if (read == MaterialPairs::pair)
-            names.push_back(std::move(material.name));
-    return names;
+            held.try_emplace(folded_name(material.name), material.code);
+    return held;
 }
 
-bool holds_name(const std::vector<std::string> &names, std::string_view name) {
-    for (const std::string &known : names)
-        if (equal_ignoring_case(known, name))
-            return true;
-    return false;
+// "NAME CODE" lines as kestrio writes them.
+std::string material_lines(std::span<const Material> materials) {
+    plg::StringSink sink;
+    {
+        plg::TextWriter lines(sink);
+        for (const Material &material : materials) {
+            lines << material.name << ' ';
+            plg::write_surface_code(lines, plg::CodeForm::decimal, material.code);
+            lines << '\n';
+        }
+    }
+    return sink.text;
 }
 
-std::string read_all(int fd) {
-    std::string text;
+bool read_all(int fd, std::string &text) {
     char block[64 * 1024];
-    ssize_t got;
-    while ((got = ::read(fd, block, sizeof block)) > 0 || (got < 0 && errno == EINTR))
+    for (;;) {
+        const ssize_t got = ::pread(fd, block, sizeof block, static_cast<off_t>(text.size()));
+        if (got == 0)
+            return true;
+        if (got < 0 && errno != EINTR)
+            return false;
         if (got > 0)
             text.append(block, static_cast<std::size_t>(got));
-    return text;
+    }
 }
 
-// The file named `path`, open and exclusively locked. The lock is taken on
-// the file itself; since saving renames a new file into its place, the file
-// locked must still be the one that the name gives once the lock is held.
+// Writes all of `bytes` at `offset`, or at the end of a file opened to append.
+bool write_all(int fd, std::string_view bytes, off_t offset, bool at_end) {
+    while (!bytes.empty()) {
+        const ssize_t put = at_end ? ::write(fd, bytes.data(), bytes.size())
+                                   : ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (put == 0)
+                errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+        offset += put;
+    }
+    return true;
+}
+
+// Closes a descriptor, and so releases its lock, however the save ends.
+struct OpenFile {
+    int fd;
+    ~OpenFile() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// The file named `path`, open to read and to append and exclusively locked;
+// made when there is none. The lock is taken on the file itself; should
+// another program have put a new file in its place meanwhile, that one is
+// locked instead.
 int open_locked(const std::string &path, std::string &error) {
     for (;;) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+        const int fd =
+            ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd < 0)
             return fail(error, errno), -1;
         int locked;
@@ -78,49 +118,86 @@ int open_locked(const std::string &path, std::string &error) {
     }
 }
 
-// The lines to add: each material the file does not hold yet.
-std::string new_lines(const std::vector<Material> &materials, std::string_view text) {
-    std::vector<std::string> names = names_in(text);
-    plg::StringSink sink;
-    {
-        plg::TextWriter lines(sink);
-        for (const Material &material : materials) {
-            if (holds_name(names, material.name))
-                continue;
-            lines << material.name << ' ';
-            plg::write_surface_code(lines, plg::CodeForm::decimal, material.code);
-            lines << '\n';
-            names.push_back(material.name);
-        }
+// Adds `lines` where the reader will see them: at the end, or, when a Ctrl-Z
+// ends what is read of the file, in its place, the Ctrl-Z and what follows
+// it moved on behind them. A write that fails puts the file back as it was.
+bool add_lines(int fd, const std::string &text, std::size_t end, const std::string &lines,
+               std::string &error) {
+    const auto size = static_cast<off_t>(text.size());
+    const auto at = static_cast<off_t>(end);
+    bool written;
+    if (end == text.size()) {
+        written = write_all(fd, lines, size, true);
+    } else {
+        // A file opened to append writes only at its end.
+        const int flags = ::fcntl(fd, F_GETFL);
+        written = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_APPEND) == 0 &&
+                  write_all(fd, lines + text.substr(end), at, false);
     }
-    return sink.text;
-}
-
-bool write_file(const std::string &path, std::string_view text, std::string &error) {
-    auto file = plg::ReplacingFile::create(path, error);
-    if (!file)
-        return false;
-    file->writer().write_bytes(text);
-    return file->commit(error);
+    if (!written) {
+        const int reason = errno;
+        if (end != text.size())
+            write_all(fd, std::string_view(text).substr(end), at, false);
+        while (::ftruncate(fd, size) != 0 && errno == EINTR) {
+        }
+        return fail(error, reason);
+    }
+    // Durable before the run goes on, as the answer is the user's work.
+    return ::fsync(fd) == 0 || fail(error, errno);
 }
 
 // A material.def that is not a regular file (a device, a FIFO) cannot be read
-// again and replaced: the new lines are written to it as they stand.
+// again: the new lines are written to it as they stand.
 bool is_special_file(const std::string &path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
+bool write_to_special_file(const std::string &path, std::span<const Material> materials,
+                           std::string &error) {
+    const OpenFile file{::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY)};
+    if (file.fd < 0)
+        return fail(error, errno);
+    return write_all(file.fd, material_lines(materials), 0, true) || fail(error, errno);
+}
+
 } // namespace
 
+std::string folded_name(std::string_view name) {
+    std::string key(name);
+    for (char &c : key)
+        c = plg::fold_letter(c);
+    return key;
+}
+
+void make_material_name(std::string_view text, std::string &name) {
+    if (text.empty()) {
+        name = "NO_MATERIAL";
+        return;
+    }
+    name.assign(text);
+    for (char &c : name)
+        if (plg::is_space(static_cast<unsigned char>(c)))
+            c = '_';
+    // A line that begins with '#' is a comment.
+    if (name.front() == '#')
+        name.front() = '_';
+}
+
 bool MaterialPairs::next_data_line() {
-    while (in_.read_line(line_)) {
+    while (in_.read_chunk(line_, static_cast<std::size_t>(-1))) {
         ++number_;
         pos_ = 0;
+        const bool ended = line_.back() == '\n';
+        if (ended)
+            line_.pop_back();
         plg::LineCursor cursor(line_);
         plg::skip_space(cursor);
-        if (cursor.peek() != '#')
-            return true;
+        if (cursor.peek() == '#')
+            continue;
+        if (!ended && cursor.peek() >= 0)
+            unended_line_ = number_;
+        return true;
     }
     line_.clear();
     pos_ = 0;
@@ -166,29 +243,45 @@ MaterialPairs::Result MaterialPairs::next(Material &material) {
     return unreadable;
 }
 
-bool append_materials(const std::string &path, const std::vector<Material> &materials,
-                      std::string &error) {
+bool append_materials(const std::string &path, std::span<const Material> materials,
+                      std::size_t limit, SaveOutcome &outcome, std::string &error) {
+    outcome = SaveOutcome{{}, SaveOutcome::npos};
+    if (is_special_file(path))
+        return write_to_special_file(path, materials, error);
     // An answer once given is kept: a signal that would end the run waits
     // until the file holds it.
     const plg::SignalsBlocked blocked;
-    if (is_special_file(path))
-        return write_file(path, new_lines(materials, {}), error);
-    const int fd = open_locked(path, error);
-    if (fd < 0)
+    const OpenFile file{open_locked(path, error)};
+    if (file.fd < 0)
         return false;
-    const std::string text = read_all(fd);
-    // A Ctrl-Z ends what is read of the file: new lines go before it.
+    std::string text;
+    if (!read_all(file.fd, text))
+        return fail(error, errno);
     const std::size_t end = std::min(text.find(ctrl_z), text.size());
     const std::string_view read = std::string_view(text).substr(0, end);
-    const std::string added = new_lines(materials, read);
-    bool ok = true;
-    if (!added.empty()) {
-        const bool line_open = !read.empty() && read.back() != '\n';
-        ok = write_file(
-            path, std::string(read) + (line_open ? "\r\n" : "") + added + text.substr(end), error);
+    std::unordered_map<std::string, std::uint16_t> held = held_materials(read);
+    std::vector<Material> added;
+    for (std::size_t i = 0; i < materials.size(); ++i) {
+        const Material &material = materials[i];
+        std::string key = folded_name(material.name);
+        if (const auto found = held.find(key); found != held.end()) {
+            if (found->second != material.code)
+                outcome.saved_meanwhile.push_back({material.name, found->second, material.code});
+            continue;
+        }
+        // The file never holds as many distinct names as the limit.
+        if (held.size() + 1 >= limit) {
+            outcome.first_not_saved = i;
+            break;
+        }
+        held.emplace(std::move(key), material.code);
+        added.push_back(material);
     }
-    ::close(fd);
-    return ok;
+    if (added.empty())
+        return true;
+    // A line without its line end, cut short or typed so, ends before the new ones.
+    const bool line_open = !read.empty() && read.back() != '\n';
+    return add_lines(file.fd, text, end, (line_open ? "\r\n" : "") + material_lines(added), error);
 }
 
 } // namespace kestrio

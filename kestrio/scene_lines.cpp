@@ -25,23 +25,6 @@ std::int64_t integer_at(std::string_view text) {
 
 } // namespace
 
-void underscore_blanks(std::string &text) {
-    for (char &c : text)
-        if (c == ' ')
-            c = '_';
-}
-
-void make_material_name(std::string_view text, std::string &name) {
-    if (text.empty()) {
-        name = "NO_MATERIAL";
-        return;
-    }
-    name.assign(text);
-    for (char &c : name)
-        if (plg::is_space(static_cast<unsigned char>(c)))
-            c = '_';
-}
-
 std::string_view colon_field(std::string_view line, int index) {
     std::size_t pos = 0;
     for (int field = 0;; ++field) {

@@ -8,14 +8,6 @@
 
 namespace kestrio {
 
-// `underscore_blanks`: every blank of the text becomes "_".
-void underscore_blanks(std::string &text);
-
-// The material name of a face: every white-space character becomes "_", so
-// that the name reads back from material.def as one word; an empty name
-// becomes NO_MATERIAL.
-void make_material_name(std::string_view text, std::string &name);
-
 // Field `index` (from 0) of a line split at colons, as a tokenizer with the
 // delimiter ":" finds them: runs of colons separate fields, and leading colons
 // start none. Empty when the line has fewer fields.

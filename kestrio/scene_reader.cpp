@@ -3,6 +3,7 @@
 #include "kestrio/kestrio.hpp"
 #include "kestrio/letter_case.hpp"
 #include "kestrio/scene_lines.hpp"
+#include "plg/object_names.hpp"
 #include "plg/object_writer.hpp"
 
 #include <memory>
@@ -112,8 +113,8 @@ class SceneConverter {
     void named_object() {
         std::string name(object_name_of(line_));
         processing(name);
-        underscore_blanks(name);
-        object_name_ = std::make_shared<const std::string>(std::move(name));
+        object_name_ =
+            std::make_shared<const std::string>(plg::readable_object_name(std::move(name)));
     }
 
     // The header line gives the counts of the lines found, pointing out
@@ -255,10 +256,11 @@ class SceneConverter {
     MaterialDatabase &materials_;
     const plg::ObjectStyle style_;
     std::string_view line_;
-    // The name is shared with the mesh being written, not copied: an object's
-    // name may be as long as a line, and a "Named object:" line within a mesh
-    // names the next one.
-    std::shared_ptr<const std::string> object_name_ = std::make_shared<const std::string>();
+    // The name, as written, is shared with the mesh being written, not
+    // copied: an object's name may be as long as a line, and a "Named
+    // object:" line within a mesh names the next one.
+    std::shared_ptr<const std::string> object_name_ =
+        std::make_shared<const std::string>(plg::readable_object_name(""));
     std::shared_ptr<const std::string> mesh_name_;
     std::string material_;
     const std::vector<plg::ObjectCounts> *found_ = nullptr;

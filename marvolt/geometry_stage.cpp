@@ -31,7 +31,6 @@ class GeometryReader {
 
     double real() { return need(plg::read_real<double>(in_)); }
     std::int64_t integer() { return need(plg::read_integer(in_)); }
-    std::int16_t int16() { return plg::low16(integer()); }
     plg::TextReader &text() { return in_; }
     const std::string &name() const { return name_; }
 
@@ -130,11 +129,16 @@ void write_polygons(GeometryReader &geometry, const Counts &counts, VertexOrder 
                     const ColourMap &colours, plg::ObjectWriter &object) {
     std::array<plg::VertexIndex, vertex_index_buffer_size> indices{};
     for (int i = 0; i < counts.polygons; ++i) {
-        const std::int16_t n = geometry.int16();
+        const std::int64_t number = geometry.integer();
+        const std::int16_t n = plg::low16(number);
+        // A negative count would leave its indices to be read as the next polygons.
+        if (n < 0)
+            fail("Negative vertex count " + std::to_string(number) + " in poly " +
+                 std::to_string(i + 1) + " in file '" + geometry.name() + "'\n");
         if (n >= vertex_index_buffer_size)
             fail("Too many vertices in poly " + std::to_string(i + 1) + " in file '" +
                  geometry.name() + "'\n");
-        const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
+        const auto count = static_cast<std::size_t>(n);
         for (std::size_t j = 0; j < count; ++j)
             indices[j] = read_index(geometry, i + 1, counts.vertices);
         object.polygon(static_cast<std::uint16_t>(surface_code(colours, i)), n,

@@ -26,7 +26,7 @@ struct HeaderLine {
     const std::string &text;
     std::array<std::string_view, words_taken> words;
     std::size_t word_count = 0;
-    int number;
+    long number;
 };
 
 // Keywords and values are compared ignoring the case of the letters a to z only.
@@ -51,10 +51,10 @@ class HeaderReader {
           messages_(messages) {}
 
     void read(plg::TextReader &header) {
-        std::int16_t line_number = 0;
+        long line_number = 0;
         std::string text;
         while (header.read_chunk(text, header_read_size)) {
-            line_number = static_cast<std::int16_t>(line_number + 1);
+            ++line_number;
             if (text[0] == '\n' || text[0] == '#')
                 continue;
             HeaderLine line{text, {}, 0, line_number};

@@ -3,19 +3,7 @@
 #include "plg/numbers.hpp"
 #include "plg/version.hpp"
 
-#include <algorithm>
-
 namespace plg {
-
-namespace {
-
-bool is_one_word(std::string_view text) {
-    return !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
-        return is_space(static_cast<unsigned char>(c));
-    });
-}
-
-} // namespace
 
 void write_version(TextWriter &out, std::string_view tool) {
     out << tool << ' ' << suite_version << '\n';
@@ -109,11 +97,8 @@ std::optional<ConversionSettings> start_conversion(const Arguments &args, Stream
     }
     if (args.size() > next)
         settings.scale = number_argument<float>(args[next], "scale", usage.usage_line());
-    if (args.size() > next + 1) {
+    if (args.size() > next + 1)
         settings.name = args[next + 1];
-        if (!is_one_word(settings.name))
-            fail_usage("the name \"" + settings.name + "\" is not one word", usage.usage_line());
-    }
     if (args.size() > next + 2)
         warn_of_extra_arguments(std::span(args).subspan(next + 2), usage.tool, err);
     begin_filter(streams, usage);

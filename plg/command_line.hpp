@@ -71,10 +71,10 @@ void begin_filter(Streams streams, const FilterUsage &usage);
 enum class FilterOptions { none, others_ignored, others_reported };
 
 // The command line of a converting filter: its options, then the scale (a
-// number, as number_argument reads it) and the object name (one word: PLG
-// cannot hold a name with white space, nor an empty one). The scale is 1 and
-// the name `default_name` when not given; further arguments are ignored with
-// a warning.
+// number, as number_argument reads it) and the object name, which is written
+// as every name is (plg/object_names.hpp: "my cube" as my_cube). The scale is
+// 1 and the name `default_name` when not given; further arguments are ignored
+// with a warning.
 struct ConversionSettings {
     bool double_sided = false;
     float scale = 1;

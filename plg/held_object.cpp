@@ -21,10 +21,9 @@ std::string part_names(std::string_view name, int parts) {
 
 std::string ObjectSplit::message(std::string_view name) const {
     std::string text =
-        "object " + (name.empty() ? std::string("(no name)") : std::string(name)) + ": " +
-        std::to_string(counts.vertices) + " vertices and " + std::to_string(counts.polygon_lines) +
-        " polygons are more than one PLG object holds (" + std::to_string(max_count) +
-        " of each); written as " + part_names(name, parts);
+        "object " + std::string(name) + ": " + std::to_string(counts.vertices) + " vertices and " +
+        std::to_string(counts.polygon_lines) + " polygons are more than one PLG object holds (" +
+        std::to_string(max_count) + " of each); written as " + part_names(name, parts);
     if (dropped_vertices > 0)
         text += "; " + std::to_string(dropped_vertices) +
                 " vertices that no polygon names are left out";

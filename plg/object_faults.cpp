@@ -13,28 +13,30 @@ std::string polygon_name(std::size_t polygon) { return "polygon " + std::to_stri
 } // namespace
 
 std::optional<std::string> vertex_count_fault(const Object &object) {
-    const std::size_t announced = static_cast<std::size_t>(object.announced_vertices);
-    if (object.vertices.size() == announced)
+    const auto announced = static_cast<std::size_t>(object.announced_vertices);
+    const auto found = static_cast<std::size_t>(object.vertex_line_count);
+    if (found == announced)
         return std::nullopt;
     return "the header announces " + counted(announced, "vertex", "vertices") + "; " +
-           counted(object.vertices.size(), "vertex line follows", "vertex lines follow");
+           counted(found, "vertex line follows", "vertex lines follow");
 }
 
 std::optional<std::string> polygon_count_fault(const Object &object) {
-    const std::size_t announced = static_cast<std::size_t>(object.announced_polygons);
-    if (object.polygons.size() == announced)
+    const auto announced = static_cast<std::size_t>(object.announced_polygons);
+    const auto found = static_cast<std::size_t>(object.polygon_line_count);
+    if (found == announced)
         return std::nullopt;
     return "the header announces " + counted(announced, "polygon", "polygons") + "; " +
-           counted(object.polygons.size(), "polygon line follows", "polygon lines follow");
+           counted(found, "polygon line follows", "polygon lines follow");
 }
 
 std::optional<std::string> index_count_fault(const Object &object, std::size_t polygon) {
     const Polygon &p = object.polygons[polygon];
-    const std::size_t announced = static_cast<std::size_t>(p.announced_count);
-    if (p.index_count == announced)
+    const auto announced = static_cast<std::size_t>(p.announced_count);
+    if (p.line_index_count == announced)
         return std::nullopt;
     return polygon_name(polygon) + " announces " + counted(announced, "vertex", "vertices") +
-           "; its line holds " + counted(p.index_count, "index", "indices");
+           "; its line holds " + counted(p.line_index_count, "index", "indices");
 }
 
 std::string index_fault(const Object &object, std::size_t polygon, std::int64_t index) {

@@ -1,5 +1,7 @@
 #include "plg/object_writer.hpp"
 
+#include "plg/object_names.hpp"
+
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -33,14 +35,17 @@ void fail_vertex_out_of_range(const ObjectStyle &style, std::string_view name, s
     fail(style.status_out_of_range,
          style.message_lead +
              ("vertex " + std::to_string(number) + " of " + std::to_string(count) + " in object " +
-              (name.empty() ? "(no name)" : std::string(name)) + ": coordinate " +
-              shortest_text(value) + " does not fit a 32-bit integer\n"),
+              readable_object_name(std::string(name)) + ": coordinate " + shortest_text(value) +
+              " does not fit a 32-bit integer\n"),
          style.stream);
 }
 
 ObjectWriter::ObjectWriter(TextWriter &out, const ObjectStyle &style, std::string_view name,
                            ObjectCounts counts)
-    : out_(out), style_(style), name_(name), counts_(counts),
+    : out_(out), style_(style),
+      readable_name_(reads_back_as_object_name(name) ? ""
+                                                     : readable_object_name(std::string(name))),
+      name_(readable_name_.empty() ? name : readable_name_), counts_(counts),
       collapsed_(style.counts_collapsed_polygons ? static_cast<int>(counts.vertices) : 0) {
     assert(counts.vertices >= 0 && counts.vertices <= max_source_vertices &&
            counts.polygon_lines >= 0);

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace plg {
@@ -64,9 +65,9 @@ inline bool vertex_fits(const Scaling &s, double x, double y, double z) {
     return s.to_int32(s.scaled(x), i) && s.to_int32(s.scaled(y), i) && s.to_int32(s.scaled(z), i);
 }
 
-// Ends the run for vertex `number` (from 1) of the `count` of object `name`,
-// whose real coordinates do not fit: the one message for a coordinate out of
-// range. A tool that must write nothing of an object that fails checks its
+// Ends the run for vertex `number` (from 1) of the `count` of object `name`
+// (named as written), whose real coordinates do not fit: the one message for
+// a coordinate out of range. A tool that must write nothing of an object that fails checks its
 // vertices with `vertex_fits` first and fails through here.
 [[noreturn, gnu::cold]] void fail_vertex_out_of_range(const ObjectStyle &style,
                                                       std::string_view name, std::int64_t number,
@@ -77,8 +78,9 @@ class ObjectWriter {
   public:
     // Writes the header line, or, when the counts do not fit a header, holds
     // the object to write it as parts. The counts must not be negative, and
-    // the tool bounds the vertices (max_source_vertices); the name, one word
-    // or empty, must live as long as the writer.
+    // the tool bounds the vertices (max_source_vertices). The name is written
+    // so that it reads back (readable_object_name): "my cube" as my_cube. A
+    // name that reads back as it is must live as long as the writer.
     ObjectWriter(TextWriter &out, const ObjectStyle &style, std::string_view name,
                  ObjectCounts counts);
     ObjectWriter(const ObjectWriter &) = delete;
@@ -111,6 +113,7 @@ class ObjectWriter {
     void polygon_and_twin(std::uint16_t code, std::span<const VertexIndex> indices,
                           IndexOrder order, std::uint16_t twin_code);
 
+    // The name as written.
     std::string_view name() const { return name_; }
     ObjectCounts counts() const { return counts_; }
     // The lines handed over so far.
@@ -133,6 +136,8 @@ class ObjectWriter {
 
     TextWriter &out_;
     ObjectStyle style_;
+    // The name written: the name given, or its readable form, kept here.
+    std::string readable_name_;
     std::string_view name_;
     ObjectCounts counts_;
     ObjectCounts written_;

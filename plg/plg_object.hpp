@@ -20,17 +20,24 @@ struct Polygon {
     // The vertex count the line gives, which may differ from the indices it holds.
     int announced_count = 0;
     std::int64_t line = 0;
-    // Where the polygon's indices start in its object's index list, and how many.
+    // Where the polygon's indices start in its object's index list, and how
+    // many are kept there: those its line holds, up to the count it gives.
     std::size_t first_index = 0;
     std::size_t index_count = 0;
+    // The indices its line holds, those beyond its count included.
+    std::size_t line_index_count = 0;
 };
 
 struct Object {
     std::string name;
     std::int64_t header_line = 0;
-    // The counts of the header line; the lists below hold what the lines held.
+    // The counts of the header line, and how many vertex and polygon lines
+    // followed it. The lists below hold what the lines held, up to the
+    // counts announced: lines beyond them are not part of the object.
     int announced_vertices = 0;
     int announced_polygons = 0;
+    std::int64_t vertex_line_count = 0;
+    std::int64_t polygon_line_count = 0;
     std::vector<Vertex> vertices;
     std::vector<std::int64_t> vertex_lines;
     std::vector<Polygon> polygons;

@@ -1,8 +1,10 @@
 #include "plg/plg_reader.hpp"
 
 #include "plg/numbers.hpp"
+#include "plg/object_names.hpp"
 #include "plg/plg_lines.hpp"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>
@@ -14,22 +16,45 @@ namespace {
 
 constexpr int largest_count = 32767;
 
-// The fields of a line: its words.
+// The fields of a line: its words. Only as many are kept as a polygon line
+// of the largest count has; the rest are counted, and can be gone through
+// again, so that a line of millions of words costs no more than its length.
 class Fields {
   public:
+    static constexpr std::size_t most_kept = largest_count + 2;
+
     void split(std::string_view line) {
         items_.clear();
+        count_ = 0;
         leading_blank_ = !line.empty() && is_space(static_cast<unsigned char>(line.front()));
         LineCursor cursor(line);
-        for (std::string_view word; !(word = read_word(cursor)).empty();)
-            items_.push_back(word);
+        for (std::string_view word; !(word = read_word(cursor)).empty(); ++count_) {
+            if (items_.size() < most_kept)
+                items_.push_back(word);
+            else if (count_ == most_kept)
+                rest_ = line.substr(cursor.position() - word.size());
+        }
     }
-    std::size_t size() const { return items_.size(); }
+    std::size_t size() const { return count_; }
+    // Field `i`, for i below kept().
     std::string_view operator[](std::size_t i) const { return items_[i]; }
+    std::size_t kept() const { return items_.size(); }
+    // The first field after those kept for which `bad` is true, or none.
+    template <class Bad> std::optional<std::string_view> find_in_rest(Bad bad) const {
+        if (count_ == items_.size())
+            return std::nullopt;
+        LineCursor cursor(rest_);
+        for (std::string_view word; !(word = read_word(cursor)).empty();)
+            if (bad(word))
+                return word;
+        return std::nullopt;
+    }
     bool leading_blank() const { return leading_blank_; }
 
   private:
     std::vector<std::string_view> items_;
+    std::size_t count_ = 0;
+    std::string_view rest_;
     bool leading_blank_ = false;
 };
 
@@ -44,17 +69,6 @@ std::optional<std::int64_t> decimal_field(std::string_view field) {
 std::optional<std::int64_t> auto_base_field(std::string_view field) {
     LineCursor cursor(field);
     return read_integer<strict_auto_base_integer>(cursor);
-}
-
-// What a field that begins like a number looks like to a person: "1.5" and
-// "1e3" do, "cube" and "#" do not. A header's name must not.
-bool looks_like_number(std::string_view field) {
-    std::size_t i = 0;
-    if (i < field.size() && (field[i] == '-' || field[i] == '+'))
-        ++i;
-    if (i < field.size() && field[i] == '.')
-        ++i;
-    return i < field.size() && is_digit(static_cast<unsigned char>(field[i]));
 }
 
 std::string quoted(std::string_view field) {
@@ -96,7 +110,7 @@ std::optional<Header> header_shape(const Fields &fields) {
 // A header where a polygon line could also stand: its name must not look
 // like a number, or it would be a polygon line with a code.
 bool starts_new_object(const Fields &fields) {
-    return header_shape(fields) && (fields.size() == 2 || !looks_like_number(fields[0]));
+    return header_shape(fields) && (fields.size() == 2 || !begins_like_a_number(fields[0]));
 }
 
 // The values of three whole decimal fields: a vertex line, its values not
@@ -114,15 +128,18 @@ std::optional<std::array<std::int64_t, 3>> vertex_values(const Fields &fields) {
     return values;
 }
 
+bool is_not_auto_base(std::string_view field) { return !auto_base_field(field); }
+
 // Fields that all read as integers and whose vertex count matches the
 // indices that follow: a polygon line beyond doubt.
 bool consistent_polygon_shape(const Fields &fields) {
     if (fields.size() < 2)
         return false;
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        if (!auto_base_field(fields[i]))
+    for (std::size_t i = 0; i < fields.kept(); ++i)
+        if (is_not_auto_base(fields[i]))
             return false;
-    return *auto_base_field(fields[1]) == static_cast<std::int64_t>(fields.size() - 2);
+    return !fields.find_in_rest(is_not_auto_base) &&
+           *auto_base_field(fields[1]) == static_cast<std::int64_t>(fields.size() - 2);
 }
 
 class Reader {
@@ -189,8 +206,11 @@ class Reader {
         next_line();
     }
 
+    // A vertex line; one beyond the count the header announces is checked
+    // and counted, but not kept: the object is what its header announces.
     void add_vertex(const std::array<std::int64_t, 3> &values) {
         Object &object = objects_.back();
+        const bool kept = object.vertex_line_count < object.announced_vertices;
         Vertex vertex;
         std::int32_t *axes[] = {&vertex.x, &vertex.y, &vertex.z};
         for (std::size_t i = 0; i < 3; ++i) {
@@ -200,19 +220,23 @@ class Reader {
                 fail("coordinate " + quoted(fields_[i]) + " does not fit 32 bits");
             *axes[i] = static_cast<std::int32_t>(value);
         }
+        ++object.vertex_line_count;
+        if (!kept)
+            return;
         object.vertices.push_back(vertex);
         object.vertex_lines.push_back(lines_.line_number());
     }
 
     [[noreturn]] void fail_vertex() const {
         const Object &object = objects_.back();
-        std::string what = "vertex " + std::to_string(object.vertices.size()) + where();
+        std::string what = "vertex " + std::to_string(object.vertex_line_count) + where();
         if (fields_.size() == 0)
             fail("a line of blanks where " + what + " should be");
         for (std::size_t i = 0; i < fields_.size() && i < 3; ++i)
             if (!decimal_field(fields_[i]))
-                fail("expected " + what + " (three integers); " + quoted(fields_[i]) +
-                     (looks_like_number(fields_[i]) ? " is not an integer" : " is not a number"));
+                fail(
+                    "expected " + what + " (three integers); " + quoted(fields_[i]) +
+                    (begins_like_a_number(fields_[i]) ? " is not an integer" : " is not a number"));
         fail("expected " + what + " (three integers); the line holds " +
              std::to_string(fields_.size()) + " numbers");
     }
@@ -221,7 +245,7 @@ class Reader {
     // end earlier.
     void read_vertices() {
         Object &object = objects_.back();
-        while (have_line_ && object.vertices.size() < std::size_t(object.announced_vertices)) {
+        while (have_line_ && object.vertex_line_count < object.announced_vertices) {
             if (const auto values = vertex_values(fields_))
                 add_vertex(*values);
             else if (starts_new_object(fields_) || consistent_polygon_shape(fields_))
@@ -235,9 +259,7 @@ class Reader {
     std::int64_t polygon_field(std::size_t i, const char *what) const {
         std::optional<std::int64_t> value = auto_base_field(fields_[i]);
         if (!value)
-            fail(std::string("expected ") + what + " of polygon " +
-                 std::to_string(objects_.back().polygons.size()) + where() + "; " +
-                 quoted(fields_[i]) + " is not a number in decimal, octal or hexadecimal");
+            fail_field(fields_[i], what);
         return *value;
     }
 
@@ -256,25 +278,45 @@ class Reader {
         return static_cast<std::uint16_t>(value);
     }
 
+    [[noreturn]] void fail_field(std::string_view field, const char *what) const {
+        fail(std::string("expected ") + what + " of polygon " +
+             std::to_string(objects_.back().polygon_line_count) + where() + "; " + quoted(field) +
+             " is not a number in decimal, octal or hexadecimal");
+    }
+
+    // A polygon line. Its indices beyond the count it announces, and a line
+    // beyond the count the header announces, are checked and counted, but
+    // not kept: the object is what its counts announce.
     void add_polygon() {
         Object &object = objects_.back();
+        const std::int64_t number = object.polygon_line_count;
         if (fields_.size() < 2)
             fail(std::string(fields_.size() == 0 ? "a line of blanks" : "a single number") +
-                 " where polygon " + std::to_string(object.polygons.size()) + where() +
+                 " where polygon " + std::to_string(number) + where() +
                  " should be (a surface code, a vertex count and the indices)");
         Polygon polygon;
         polygon.code = surface_code();
         std::int64_t count = polygon_field(1, "the vertex count");
         if (count < 0 || count > largest_count)
             fail("the vertex count " + quoted(fields_[1]) + " of polygon " +
-                 std::to_string(object.polygons.size()) + " is not 0 to 32767");
+                 std::to_string(number) + " is not 0 to 32767");
+        const bool kept = number < object.announced_polygons;
         polygon.announced_count = static_cast<int>(count);
         polygon.line = lines_.line_number();
         polygon.first_index = object.indices.size();
-        polygon.index_count = fields_.size() - 2;
-        for (std::size_t i = 2; i < fields_.size(); ++i)
-            object.indices.push_back(polygon_field(i, "an index"));
-        object.polygons.push_back(polygon);
+        polygon.line_index_count = fields_.size() - 2;
+        polygon.index_count =
+            std::min<std::size_t>(polygon.line_index_count, static_cast<std::size_t>(count));
+        for (std::size_t i = 2; i < fields_.kept(); ++i) {
+            const std::int64_t index = polygon_field(i, "an index");
+            if (kept && i - 2 < polygon.index_count)
+                object.indices.push_back(index);
+        }
+        if (const auto bad = fields_.find_in_rest(is_not_auto_base))
+            fail_field(*bad, "an index");
+        ++object.polygon_line_count;
+        if (kept)
+            object.polygons.push_back(polygon);
     }
 
     // The polygon lines up to the next header or the end of the input. Vertex
@@ -284,7 +326,8 @@ class Reader {
     void read_polygons() {
         Object &object = objects_.back();
         while (have_line_ && !starts_new_object(fields_)) {
-            const auto values = object.polygons.empty() ? vertex_values(fields_) : std::nullopt;
+            const auto values =
+                object.polygon_line_count == 0 ? vertex_values(fields_) : std::nullopt;
             if (values && !consistent_polygon_shape(fields_))
                 add_vertex(*values);
             else

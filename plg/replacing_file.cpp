@@ -89,37 +89,47 @@ ReplacingFile::ReplacingFile(const Place &place, std::string temp, int fd)
       created_target_(place.created), sink_(fd), writer_(sink_) {
     if (!temp_.empty())
         remember_temporary_file(temp_.c_str());
+    if (created_target_)
+        remember_temporary_file(target_.c_str());
 }
 
 std::unique_ptr<ReplacingFile> ReplacingFile::create(const std::string &target,
                                                      std::string &error) {
+    install_signal_cleanup();
     Place place;
-    if (!place.find(target, error))
-        return nullptr;
-    if (place.exists && S_ISDIR(place.st.st_mode)) {
-        fail(error, EISDIR);
-        return nullptr;
-    }
-    if (!place.regular()) {
-        // A FIFO or a device is written as it stands, never replaced.
-        const int fd = ::open(place.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd < 0) {
-            fail(error, errno);
+    {
+        // What is made here, an empty file for a link that named none and the
+        // temporary file, is remembered for the signal clean-up before a
+        // signal can come.
+        const SignalsBlocked blocked;
+        if (!place.find(target, error))
+            return nullptr;
+        if (place.exists && S_ISDIR(place.st.st_mode)) {
+            fail(error, EISDIR);
             return nullptr;
         }
-        return std::unique_ptr<ReplacingFile>(new ReplacingFile(place, "", fd));
+        if (place.regular())
+            return beside(place, error);
     }
+    // A FIFO or a device is written as it stands, never replaced; opening a
+    // FIFO waits for a reader, which a signal may end.
+    const int fd = ::open(place.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) {
+        fail(error, errno);
+        return nullptr;
+    }
+    return std::unique_ptr<ReplacingFile>(new ReplacingFile(place, "", fd));
+}
+
+std::unique_ptr<ReplacingFile> ReplacingFile::beside(const Place &place, std::string &error) {
     if (place.exists && !place.created && ::access(place.path.c_str(), W_OK) != 0) {
         fail(error, errno);
         return nullptr;
     }
-    install_signal_cleanup();
     // A short name, so that any target name the file system can hold fits.
     std::string pattern = folder_of(place.path) + ".plg-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    // The file is remembered for the signal clean-up before a signal can come.
-    const SignalsBlocked blocked;
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         fail(error, errno);
@@ -143,8 +153,10 @@ void ReplacingFile::discard() {
     // Forgotten only once gone, so that a signal in between still removes it.
     ::unlink(temp_.c_str());
     forget_temporary_file(temp_.c_str());
-    if (created_target_)
+    if (created_target_) {
         ::unlink(target_.c_str());
+        forget_temporary_file(target_.c_str());
+    }
 }
 
 bool ReplacingFile::commit(std::string &error) {
@@ -165,16 +177,18 @@ bool ReplacingFile::commit(std::string &error) {
         ok = false, saved = errno;
     if (::close(fd_) != 0 && ok)
         ok = false, saved = errno;
+    // Once renamed, the target is the new file, which a signal must not remove.
+    const SignalsBlocked blocked;
     if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0)
         ok = false, saved = errno;
     if (!ok)
         ::unlink(temp_.c_str());
     forget_temporary_file(temp_.c_str());
-    if (ok)
-        return true;
-    if (created_target_)
+    if (!ok && created_target_)
         ::unlink(target_.c_str());
-    return fail(error, saved != 0 ? saved : EIO);
+    if (created_target_)
+        forget_temporary_file(target_.c_str());
+    return ok || fail(error, saved != 0 ? saved : EIO);
 }
 
 } // namespace plg

@@ -7,7 +7,8 @@
 // names) something else, a FIFO or a device, is opened and written directly,
 // as opening it for writing would. A symbolic link is followed by the kernel,
 // with the rules an open applies, and stays a link: the file it names is
-// replaced, or created when it does not exist yet. The new file keeps the
+// replaced, or created when it does not exist yet (and removed again, like
+// the temporary file, when the file is never committed). The new file keeps the
 // permission bits of the one it replaces, and its owner and group when the
 // program runs as root; it is a new file, so a hard link to the old one keeps
 // the old content.
@@ -41,6 +42,8 @@ class ReplacingFile {
   private:
     struct Place;
     ReplacingFile(const Place &place, std::string temp, int fd);
+    // The file for a regular target (or none yet): a temporary file beside it.
+    static std::unique_ptr<ReplacingFile> beside(const Place &place, std::string &error);
 
     std::string target_;
     std::string temp_; // empty when the target is written directly

@@ -15,8 +15,28 @@ std::atomic<const char *> temporaries[max_temporaries];
 termios saved_terminal_mode;
 std::atomic<int> terminal_fd{-1};
 
-constexpr int ending_signals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
-                                  SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL};
+// Every signal whose default action ends a process and that a handler can
+// catch. Those a fault raises (SIGSEGV and the like) end it too, and are
+// caught so that a crash leaves no temporary file either; blocking cannot
+// hold them, so only the others wait in SignalsBlocked.
+constexpr int fault_signals[] = {SIGILL, SIGTRAP, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
+constexpr int sent_signals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGABRT,   SIGUSR1, SIGUSR2,
+                                SIGPIPE,   SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ,
+                                SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR};
+
+// The signals sent to a process that end it: the list above and the
+// real-time signals, whose numbers the C library gives at run time.
+sigset_t sent_ending_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : sent_signals)
+        sigaddset(&set, sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        sigaddset(&set, sig);
+    return set;
+}
+
+void catch_ending_signal(int sig);
 
 // Safe in a signal handler.
 void clean_up() noexcept {
@@ -42,23 +62,46 @@ extern "C" void on_ending_signal(int sig) {
     reraise(sig);
 }
 
+// A signal that the process was told to ignore stays ignored, and one that
+// something else in it handles (a test harness, a sanitizer) stays with that
+// handler.
+void catch_ending_signal(int sig) {
+    struct sigaction current {};
+    if (::sigaction(sig, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
+        (current.sa_flags & SA_SIGINFO) != 0)
+        return;
+    struct sigaction action {};
+    action.sa_handler = on_ending_signal;
+    action.sa_flags = SA_ONSTACK;
+    // While one signal cleans up, the others wait: the clean-up runs once.
+    action.sa_mask = sent_ending_signals();
+    ::sigaction(sig, &action, nullptr);
+}
+
+// A fault that comes of an overflowing stack can only be handled on a stack
+// of its own; one that something else set up stays.
+void use_alternate_stack() {
+    alignas(16) static char stack[64 * 1024];
+    stack_t current{};
+    if (::sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0)
+        return;
+    stack_t alternate{};
+    alternate.ss_sp = stack;
+    alternate.ss_size = sizeof stack;
+    ::sigaltstack(&alternate, nullptr);
+}
+
 } // namespace
 
 void install_signal_cleanup() {
     static const bool installed = [] {
-        for (int sig : ending_signals) {
-            // A signal that the process was told to ignore stays ignored, and
-            // one that something else in it handles (a test harness) stays
-            // with that handler.
-            struct sigaction current {};
-            if (::sigaction(sig, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
-                (current.sa_flags & SA_SIGINFO) != 0)
-                continue;
-            struct sigaction action {};
-            action.sa_handler = on_ending_signal;
-            sigemptyset(&action.sa_mask);
-            ::sigaction(sig, &action, nullptr);
-        }
+        use_alternate_stack();
+        const sigset_t sent = sent_ending_signals();
+        for (int sig = 1; sig < NSIG; ++sig)
+            if (sigismember(&sent, sig) == 1)
+                catch_ending_signal(sig);
+        for (int sig : fault_signals)
+            catch_ending_signal(sig);
         return true;
     }();
     (void)installed;
@@ -89,10 +132,7 @@ void remember_terminal_mode(int fd, const termios &mode) {
 void forget_terminal_mode() { terminal_fd = -1; }
 
 SignalsBlocked::SignalsBlocked() {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (int sig : ending_signals)
-        sigaddset(&ending, sig);
+    const sigset_t ending = sent_ending_signals();
     ::sigprocmask(SIG_BLOCK, &ending, &previous_);
 }
 

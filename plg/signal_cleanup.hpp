@@ -9,8 +9,9 @@
 namespace plg {
 
 // Installs the handler for every catchable signal that ends a process by
-// default (those that the process was told to ignore, or handles itself,
-// stay as they are). Safe to call any number of times.
+// default, the real-time signals and those a fault raises included (those
+// that the process was told to ignore, or handles itself, stay as they are).
+// Safe to call any number of times.
 void install_signal_cleanup();
 
 // A temporary file to remove if a signal ends the run; `path` must live until
@@ -23,8 +24,9 @@ void forget_temporary_file(const char *path);
 void remember_terminal_mode(int fd, const termios &mode);
 void forget_terminal_mode();
 
-// For as long as it lives, the signals that end a program wait: between
-// making a temporary file and remembering it, say, none may come.
+// For as long as it lives, the signals sent to end a program wait: between
+// making a temporary file and remembering it, say, none may come. (A fault
+// cannot wait; it still cleans up.)
 class SignalsBlocked {
   public:
     SignalsBlocked();

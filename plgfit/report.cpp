@@ -1,5 +1,7 @@
 #include "plgfit/report.hpp"
 
+#include "plg/object_names.hpp"
+
 #include <charconv>
 
 namespace plgfit {
@@ -30,7 +32,7 @@ const char *why_missed(const ObjectReport &report) {
 } // namespace
 
 void write_report(plg::TextWriter &err, const ObjectReport &report) {
-    err << "plgfit: " << (report.name.empty() ? std::string("(no name)") : report.name) << ": "
+    err << "plgfit: " << plg::readable_object_name(report.name) << ": "
         << counted(report.polygons_before, "polygon", "polygons") << ", "
         << counted(report.vertices_before, "vertex", "vertices") << " -> "
         << counted(report.polygons_after, "polygon", "polygons") << ", "

@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace plgview {
 
@@ -100,6 +102,20 @@ void read_direction(const std::string &text, PictureSettings &settings) {
                           "," + shortest_text(direction.z);
 }
 
+// True when writing `output` would replace the file read: the same name, or
+// another name (a link, a path through another folder) of that file, or the
+// file that standard input reads.
+bool replaces_input(const std::string &output, const Options &options) {
+    struct stat picture {
+    }, input{};
+    if (output.empty() || ::stat(output.c_str(), &picture) != 0)
+        return false;
+    const int found = options.input == "-" ? ::fstat(STDIN_FILENO, &input)
+                                           : ::stat(options.input.c_str(), &input);
+    return found == 0 && S_ISREG(input.st_mode) && picture.st_dev == input.st_dev &&
+           picture.st_ino == input.st_ino;
+}
+
 } // namespace
 
 Options parse_command_line(const plg::Arguments &args) {
@@ -157,6 +173,16 @@ Options parse_command_line(const plg::Arguments &args) {
         usage_error("--view and --from cannot be used together");
     if (!options.page.empty() && options.page == options.picture)
         usage_error("-o and --html name the same file '" + options.page + "'");
+    // The file read, by the name given for it (the output's, when it is standard input).
+    const auto read_as = [&](const std::string &output) {
+        return options.input == "-" ? output : options.input;
+    };
+    if (replaces_input(options.picture, options))
+        usage_error("-o names the file read: the picture would replace '" +
+                    read_as(options.picture) + "'");
+    if (replaces_input(options.page, options))
+        usage_error("--html names the file read: the page would replace '" +
+                    read_as(options.page) + "'");
     return options;
 }
 

@@ -202,24 +202,26 @@ void put_problem(JsonText &json, const Problem &problem, std::size_t object_numb
 
 void put_problems(JsonText &json, const std::vector<plg::Object> &objects,
                   const std::vector<Findings> &findings, std::size_t max_listed) {
-    std::vector<Problem> all;
+    ProblemCounts counts;
     for (const Findings &f : findings)
-        all.insert(all.end(), f.problems.begin(), f.problems.end());
+        counts += f.counts;
+    const std::size_t total = counts.total();
     json.key("problems").begin_object();
-    json.key("total").number(static_cast<std::int64_t>(all.size()));
+    json.key("total").number(static_cast<std::int64_t>(total));
     json.key("kinds").begin_array();
-    for (const auto &[kind, count] : counts_by_kind(all))
+    for (const auto &[kind, count] : counts_by_kind(counts))
         json.string(count_words(kind, count));
     json.end_array();
     json.key("listed").begin_array();
     std::size_t listed = 0;
     for (std::size_t o = 0; o < findings.size(); ++o)
         for (const Problem &problem : findings[o].problems)
-            if (listed++ < max_listed)
+            if (listed < max_listed) {
                 put_problem(json, problem, o, objects[o]);
+                ++listed;
+            }
     json.end_array();
-    json.key("notListed")
-        .string(listed > max_listed ? not_listed_words(listed - max_listed, max_listed) : "");
+    json.key("notListed").string(total > listed ? not_listed_words(total - listed, max_listed) : "");
     json.end_object();
 }
 

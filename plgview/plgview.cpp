@@ -62,11 +62,17 @@ void report(const std::vector<plg::Object> &objects, const std::vector<Findings>
             const Options &options, const std::string &name, plg::TextWriter &out) {
     ReportWriter writer(out);
     std::vector<Problem> problems;
+    ProblemCounts counts;
     for (std::size_t o = 0; o < objects.size(); ++o) {
         write_object_summary(writer, objects[o], findings[o].parts);
-        problems.insert(problems.end(), findings[o].problems.begin(), findings[o].problems.end());
+        const std::size_t room =
+            options.max_problems - std::min(options.max_problems, problems.size());
+        const std::vector<Problem> &found = findings[o].problems;
+        problems.insert(problems.end(), found.begin(),
+                        found.begin() + static_cast<std::ptrdiff_t>(std::min(room, found.size())));
+        counts += findings[o].counts;
     }
-    write_problems(writer, name, problems, options.max_problems);
+    write_problems(writer, name, problems, counts, options.max_problems);
 }
 
 void view(const Options &options, plg::TextReader &in, plg::Streams streams) {
@@ -75,8 +81,8 @@ void view(const Options &options, plg::TextReader &in, plg::Streams streams) {
     std::vector<Findings> findings;
     bool problems = false;
     for (const plg::Object &object : objects) {
-        findings.push_back(examine_object(object));
-        problems = problems || !findings.back().problems.empty();
+        findings.push_back(examine_object(object, options.max_problems));
+        problems = problems || findings.back().counts.total() > 0;
     }
     report(objects, findings, options, name, streams.out);
     if (!options.picture.empty()) {

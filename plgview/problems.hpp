@@ -5,6 +5,7 @@
 #include "plg/plg_object.hpp"
 #include "plgview/marks.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -53,9 +54,19 @@ struct PartCounts {
     std::size_t non_manifold_edges = 0; // of three polygons or more
 };
 
+// How many problems of each kind there are.
+struct ProblemCounts {
+    std::array<std::size_t, problem_kinds> of_kind{};
+    std::size_t total() const;
+    ProblemCounts &operator+=(const ProblemCounts &other);
+};
+
 struct Findings {
-    // In the order of their lines.
+    // The first problems, in the order of their lines: no more than were to
+    // be kept, so that a file of many problems takes little memory to report.
     std::vector<Problem> problems;
+    // Every problem, kept or not.
+    ProblemCounts counts;
     Marks marks;
     PartCounts parts;
 };
@@ -66,7 +77,8 @@ struct Findings {
 // convex, vertices that no polygon uses, vertices at the same place as an
 // earlier one, parts that face inward (inside out) and parts whose polygons
 // disagree about which way they face. Polygons and vertices are numbered from
-// 0, as the indices number them.
-Findings examine_object(const plg::Object &object);
+// 0, as the indices number them. The first `kept` problems are kept whole,
+// all are counted and marked.
+Findings examine_object(const plg::Object &object, std::size_t kept);
 
 } // namespace plgview

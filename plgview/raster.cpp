@@ -1,10 +1,46 @@
 #include "plgview/raster.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace plgview {
+
+namespace {
+
+// Pixels are tested for depth a block of block_size x block_size at a time
+// first: a block whose kept pixels are all nearer than a triangle over it is
+// passed over whole.
+constexpr int block_size = 8;
+
+// A plane of depths as a pixel's depth is computed, at the pixel's centre.
+template <class Plane> double depth_of(const Plane &plane, int x, int y) {
+    return plane.at_origin + plane.dy * (y + 0.5) + plane.dx * (x + 0.5);
+}
+
+// Far more than the rounding of depth_of, which rounds each of its three
+// terms and their sums: a plane this much below another at a block's corners
+// is below it at every pixel between them.
+template <class Plane> double rounding_reach(const Plane &plane, int x, int y) {
+    return 1e-9 * (std::abs(plane.at_origin) + std::abs(plane.dy * (y + 0.5)) +
+                   std::abs(plane.dx * (x + 0.5)));
+}
+
+// True when plane `a` lies below plane `b` (farther) at every pixel of the
+// block from (x0, y0) to (x1, y1), by its corners.
+template <class Plane>
+bool lies_below(const Plane &a, const Plane &b, int x0, int y0, int x1, int y1) {
+    for (int x : {x0, x1})
+        for (int y : {y0, y1})
+            if (!(depth_of(a, x, y) + rounding_reach(a, x, y) + rounding_reach(b, x, y) <=
+                  depth_of(b, x, y)))
+                return false;
+    return true;
+}
+
+} // namespace
 
 Image::Image(int width, int height, Rgb fill)
     : width_(width), height_(height), pixels_(offset(0, height)) {
@@ -20,10 +56,15 @@ Rgb Image::at(int x, int y) const {
     return {p[0], p[1], p[2]};
 }
 
-DepthCanvas::DepthCanvas(Image &image, int left, int top, int size)
-    : image_(image), left_(left), top_(top), size_(size),
+DepthCanvas::DepthCanvas(Image &image, int left, int top, int size, Culling culling)
+    : image_(image), left_(left), top_(top), size_(size), culling_(culling),
       depth_(static_cast<std::size_t>(size) * static_cast<std::size_t>(size),
-             -std::numeric_limits<float>::infinity()) {}
+             -std::numeric_limits<float>::infinity()),
+      blocks_across_((size + block_size - 1) / block_size),
+      block_floors_(static_cast<std::size_t>(blocks_across_) *
+                        static_cast<std::size_t>(blocks_across_),
+                    BlockFloor{-std::numeric_limits<float>::infinity(),
+                               {-std::numeric_limits<double>::infinity(), 0, 0}}) {}
 
 namespace {
 
@@ -33,10 +74,6 @@ constexpr std::int64_t subpixels = 256;
 // snapped (no fitted picture comes near it): the edge products stay well
 // within 64 bits.
 constexpr double farthest = 1 << 20;
-
-struct Snapped {
-    std::int64_t x = 0, y = 0;
-};
 
 bool snap(const ScreenPoint &p, Snapped &s) {
     if (!(std::abs(p.x) < farthest && std::abs(p.y) < farthest)) // also catches NaN
@@ -71,6 +108,22 @@ int clamped(std::int64_t v, int low, int high) {
 
 } // namespace
 
+std::size_t DepthCanvas::KeyHash::operator()(const TriangleKey &key) const {
+    std::uint64_t h = 0x9E3779B97F4A7C15u;
+    for (const auto &corner : key)
+        for (std::int64_t v : corner)
+            h = (h ^ static_cast<std::uint64_t>(v)) * 0x100000001B3u;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+bool DepthCanvas::seen_before(const Snapped (&s)[3], const ScreenPoint *const (&corners)[3]) {
+    // The same corners in the same order make the same depths, bit for bit.
+    TriangleKey key{};
+    for (std::size_t i = 0; i < 3; ++i)
+        key[i] = {s[i].x, s[i].y, std::bit_cast<std::int64_t>(corners[i]->depth)};
+    return !filled_.insert(key).second;
+}
+
 void DepthCanvas::fill(const ScreenPoint &a, const ScreenPoint &b, const ScreenPoint &c,
                        const Paint &paint) {
     Snapped s[3];
@@ -79,6 +132,14 @@ void DepthCanvas::fill(const ScreenPoint &a, const ScreenPoint &b, const ScreenP
     const std::int64_t area =
         (s[1].x - s[0].x) * (s[2].y - s[0].y) - (s[1].y - s[0].y) * (s[2].x - s[0].x);
     if (area == 0)
+        return;
+    const ScreenPoint *const corners[3] = {&a, &b, &c};
+    // A triangle drawn again loses every pixel to itself: whichever came
+    // first keeps it. Files that repeat a large polygon thousands of times
+    // cost no more than one; small ones cost little to draw again, and are
+    // not remembered.
+    constexpr std::int64_t remembered_area = 2 * 256 * subpixels * subpixels; // 256 pixels
+    if (culling_ == Culling::on && std::abs(area) >= remembered_area && seen_before(s, corners))
         return;
     // y grows downward: a positive area goes round clockwise on the screen.
     const bool back = area < 0;
@@ -99,7 +160,6 @@ void DepthCanvas::fill(const ScreenPoint &a, const ScreenPoint &b, const ScreenP
         }
 
     // The depth is a plane over the screen: depth = at_origin + dx * x + dy * y.
-    const ScreenPoint *corners[3] = {&a, &b, &c};
     double px[3], py[3];
     for (int i = 0; i < 3; ++i)
         px[i] = double(s[i].x) / subpixels, py[i] = double(s[i].y) / subpixels;
@@ -111,7 +171,8 @@ void DepthCanvas::fill(const ScreenPoint &a, const ScreenPoint &b, const ScreenP
                        (px[1] - px[0]) * corners[2]->depth) /
                       double_area;
     constexpr double back_bias = 1e-5;
-    const double at_origin = corners[0]->depth - dx * px[0] - dy * py[0] - (back ? back_bias : 0);
+    const DepthPlane plane{corners[0]->depth - dx * px[0] - dy * py[0] - (back ? back_bias : 0), dx,
+                           dy};
 
     // Rows whose centres (256 y + 128) lie between the lowest and highest corner.
     const std::int64_t low_y = std::min({s[0].y, s[1].y, s[2].y});
@@ -119,39 +180,108 @@ void DepthCanvas::fill(const ScreenPoint &a, const ScreenPoint &b, const ScreenP
     const int y0 = clamped(ceil_div(low_y - subpixels / 2, subpixels), top_, top_ + size_);
     const int y1 =
         clamped(floor_div(high_y - subpixels / 2, subpixels), top_ - 1, top_ + size_ - 1);
-    for (int y = y0; y <= y1; ++y) {
+    // The span of pixels of a row inside the triangle, and what the edge
+    // functions are along it: e(x) = slope x + offset[e] at pixel x's centre.
+    struct Span {
+        int x0, x1;
+        std::int64_t offset[3];
+    };
+    std::int64_t slope[3];
+    for (int e = 0; e < 3; ++e)
+        slope[e] = subpixels * edges[e].a;
+    const auto span_of = [&](int y) {
         const std::int64_t centre_y = subpixels * y + subpixels / 2;
-        // e(x) = slope x + offset[e] at the centre of pixel x of this row.
-        std::int64_t slope[3], offset[3];
+        Span span{};
         std::int64_t x0 = left_, x1 = left_ + size_ - 1;
         for (int e = 0; e < 3; ++e) {
             const Edge &edge = edges[e];
-            slope[e] = subpixels * edge.a;
-            offset[e] = edge.a * (subpixels / 2 - edge.from.x) + edge.b * (centre_y - edge.from.y);
+            span.offset[e] =
+                edge.a * (subpixels / 2 - edge.from.x) + edge.b * (centre_y - edge.from.y);
             if (edge.a > 0)
-                x0 = std::max(x0, ceil_div(-offset[e], slope[e]));
+                x0 = std::max(x0, ceil_div(-span.offset[e], slope[e]));
             else if (edge.a < 0)
-                x1 = std::min(x1, ceil_div(offset[e], -slope[e]) - 1);
-            else if (offset[e] < 0 || (offset[e] == 0 && !edge.keeps_its_line()))
+                x1 = std::min(x1, ceil_div(span.offset[e], -slope[e]) - 1);
+            else if (span.offset[e] < 0 || (span.offset[e] == 0 && !edge.keeps_its_line()))
                 x1 = x0 - 1;
         }
-        if (x0 > x1)
-            continue;
-        float *kept = depth_.data() + static_cast<std::ptrdiff_t>(y - top_) * size_ + (x0 - left_);
-        double depth = at_origin + dy * (y + 0.5) + dx * (double(x0) + 0.5);
-        const bool striped = back && paint.stripes_behind;
-        for (int x = static_cast<int>(x0); x <= x1; ++x, ++kept, depth += dx) {
-            const float d = static_cast<float>(depth);
+        span.x0 = static_cast<int>(x0);
+        span.x1 = static_cast<int>(x1);
+        return span;
+    };
+    const bool striped = back && paint.stripes_behind;
+    const auto draw = [&](int y, const Span &span, int from, int to) {
+        float *kept =
+            depth_.data() + static_cast<std::ptrdiff_t>(y - top_) * size_ + (from - left_);
+        for (int x = from; x <= to; ++x, ++kept) {
+            const auto d = static_cast<float>(depth_of(plane, x, y));
             if (!(d > *kept))
                 continue;
             *kept = d;
             Rgb colour = striped ? back_colour(x, y) : paint.colour;
             if (paint.outline != 0)
                 for (int e = 0; e < 3; ++e)
-                    if (const std::int64_t at = slope[e] * x + offset[e];
+                    if (const std::int64_t at = slope[e] * x + span.offset[e];
                         at < outline_reach[e] || (at == outline_reach[e] && outline_tie[e]))
                         colour = edge_colour;
             image_.set(x, y, colour);
+        }
+    };
+
+    Span spans[block_size];
+    for (int block_top = top_ + (y0 - top_) / block_size * block_size; block_top <= y1;
+         block_top += block_size) {
+        const int block_bottom = std::min(block_top + block_size, top_ + size_) - 1;
+        const int first = std::max(block_top, y0), last = std::min(block_bottom, y1);
+        int from = left_ + size_, to = left_ - 1;
+        for (int y = first; y <= last; ++y) {
+            Span &span = spans[y - block_top] = span_of(y);
+            if (span.x0 <= span.x1)
+                from = std::min(from, span.x0), to = std::max(to, span.x1);
+        }
+        if (from > to)
+            continue;
+        BlockFloor *floors =
+            block_floors_.data() +
+            static_cast<std::ptrdiff_t>((block_top - top_) / block_size) * blocks_across_;
+        for (int block_left = left_ + (from - left_) / block_size * block_size; block_left <= to;
+             block_left += block_size) {
+            const int block_right = std::min(block_left + block_size, left_ + size_) - 1;
+            BlockFloor &floor = floors[(block_left - left_) / block_size];
+            // Rounded as each step rounds, a depth grows or falls with x and
+            // with y, so over a block it is largest and smallest at corners.
+            float nearest = -std::numeric_limits<float>::infinity();
+            float farthest = std::numeric_limits<float>::infinity();
+            for (int x : {block_left, block_right})
+                for (int y : {block_top, block_bottom}) {
+                    const auto d = static_cast<float>(depth_of(plane, x, y));
+                    nearest = std::max(nearest, d), farthest = std::min(farthest, d);
+                }
+            // Every pixel keeps the floors or something nearer: below them,
+            // the triangle shows nowhere in the block.
+            const bool has_plane = std::isfinite(floor.plane.at_origin);
+            if (culling_ == Culling::on &&
+                (!(nearest > floor.depth) ||
+                 (has_plane && lies_below(plane, floor.plane, block_left, block_top, block_right,
+                                          block_bottom))))
+                continue;
+            bool covers_block = first == block_top && last == block_bottom;
+            for (int y = first; y <= last; ++y) {
+                const Span &span = spans[y - block_top];
+                covers_block = covers_block && span.x0 <= block_left && span.x1 >= block_right;
+                const int x0 = std::max(span.x0, block_left), x1 = std::min(span.x1, block_right);
+                if (x0 <= x1)
+                    draw(y, span, x0, x1);
+            }
+            // Every pixel of the block now keeps this triangle or something
+            // nearer: its farthest depth raises the depth floor, and it
+            // becomes the plane floor unless the old one lies above it
+            // somewhere.
+            if (!covers_block)
+                continue;
+            floor.depth = std::max(floor.depth, farthest);
+            if (!has_plane ||
+                lies_below(floor.plane, plane, block_left, block_top, block_right, block_bottom))
+                floor.plane = plane;
         }
     }
 }

@@ -3,8 +3,10 @@
 
 #include "plgview/colours.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 namespace plgview {
@@ -55,6 +57,11 @@ struct Paint {
     unsigned outline = 0;
 };
 
+// A point snapped to 1/256 of a pixel.
+struct Snapped {
+    std::int64_t x = 0, y = 0;
+};
+
 // A pixel belongs to a triangle when its centre lies inside it. A centre
 // exactly on an edge belongs to the triangle on the edge's right (for an edge
 // across, the one below it), as if it lay a hair to the right and lower
@@ -64,7 +71,11 @@ struct Paint {
 // a closed object.
 class DepthCanvas {
   public:
-    DepthCanvas(Image &image, int left, int top, int size);
+    // What cannot show is passed over: a block of pixels where everything
+    // kept is nearer than the triangle, and a triangle filled before. Without
+    // `culling` every pixel is tested, as a reference for it.
+    enum class Culling { on, off };
+    DepthCanvas(Image &image, int left, int top, int size, Culling culling = Culling::on);
 
     // Paints the triangle's pixels where nothing nearer is drawn yet. Its
     // front is seen when its corners go round clockwise on the screen (as
@@ -74,9 +85,31 @@ class DepthCanvas {
     void fill(const ScreenPoint &a, const ScreenPoint &b, const ScreenPoint &c, const Paint &paint);
 
   private:
+    // A triangle's snapped corners and their depths (as bits), in order.
+    using TriangleKey = std::array<std::array<std::int64_t, 3>, 3>;
+    struct KeyHash {
+        std::size_t operator()(const TriangleKey &key) const;
+    };
+    // True when the same triangle was filled before; remembers it.
+    bool seen_before(const Snapped (&s)[3], const ScreenPoint *const (&corners)[3]);
+
     Image &image_;
     int left_, top_, size_;
+    Culling culling_;
     std::vector<float> depth_;
+    // For each block of pixels, two floors that every pixel it keeps is at
+    // least as near as: a depth, and the plane of a triangle that covered the
+    // whole block.
+    struct DepthPlane {
+        double at_origin, dx, dy;
+    };
+    struct BlockFloor {
+        float depth;
+        DepthPlane plane;
+    };
+    int blocks_across_;
+    std::vector<BlockFloor> block_floors_;
+    std::unordered_set<TriangleKey, KeyHash> filled_;
 };
 
 } // namespace plgview

@@ -143,11 +143,8 @@ void write_problem(ReportWriter &out, std::string_view file, const Problem &prob
     out << file << ':' << static_cast<long long>(problem.line) << ": " << problem.text << '\n';
 }
 
-std::vector<std::pair<ProblemKind, std::size_t>>
-counts_by_kind(const std::vector<Problem> &problems) {
-    std::array<std::size_t, problem_kinds> counts{};
-    for (const Problem &problem : problems)
-        ++counts[static_cast<std::size_t>(problem.kind)];
+std::vector<std::pair<ProblemKind, std::size_t>> counts_by_kind(const ProblemCounts &problems) {
+    const std::array<std::size_t, problem_kinds> &counts = problems.of_kind;
     std::vector<std::pair<ProblemKind, std::size_t>> kinds;
     for (std::size_t k = 0; k < problem_kinds; ++k)
         if (counts[k] > 0)
@@ -167,19 +164,20 @@ std::string not_listed_words(std::size_t not_listed, std::size_t max_listed) {
 }
 
 void write_problems(ReportWriter &out, std::string_view file, const std::vector<Problem> &problems,
-                    std::size_t max_listed) {
-    if (problems.empty()) {
+                    const ProblemCounts &problem_counts, std::size_t max_listed) {
+    const std::size_t total = problem_counts.total();
+    if (total == 0) {
         out << "problems: none\n";
         return;
     }
-    out << "problems: " << problems.size() << '\n';
-    for (const auto &[kind, count] : counts_by_kind(problems))
+    out << "problems: " << total << '\n';
+    for (const auto &[kind, count] : counts_by_kind(problem_counts))
         out << "  " << count_words(kind, count) << '\n';
-    const std::size_t listed = std::min(max_listed, problems.size());
+    const std::size_t listed = std::min({max_listed, problems.size(), total});
     for (std::size_t i = 0; i < listed; ++i)
         write_problem(out, file, problems[i]);
-    if (listed < problems.size())
-        out << not_listed_words(problems.size() - listed, max_listed) << '\n';
+    if (listed < total)
+        out << not_listed_words(total - listed, max_listed) << '\n';
 }
 
 } // namespace plgview

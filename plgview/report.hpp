@@ -58,8 +58,7 @@ void write_problem(ReportWriter &out, std::string_view file, const Problem &prob
 // The kinds of the problems with how many there are of each, most first
 // (kinds with equal counts in the order of ProblemKind); kinds without
 // problems are left out.
-std::vector<std::pair<ProblemKind, std::size_t>>
-counts_by_kind(const std::vector<Problem> &problems);
+std::vector<std::pair<ProblemKind, std::size_t>> counts_by_kind(const ProblemCounts &problems);
 
 // "24 polygons not flat"
 std::string count_words(ProblemKind kind, std::size_t count);
@@ -68,8 +67,9 @@ std::string count_words(ProblemKind kind, std::size_t count);
 std::string not_listed_words(std::size_t not_listed, std::size_t max_listed);
 
 // How many problems there are, how many of each kind (most first), and the
-// first `max_listed` of them, one a line.
+// first `max_listed` of them, one a line: `problems` holds the first ones,
+// `counts` counts them all.
 void write_problems(ReportWriter &out, std::string_view file, const std::vector<Problem> &problems,
-                    std::size_t max_listed);
+                    const ProblemCounts &counts, std::size_t max_listed);
 
 } // namespace plgview

@@ -215,9 +215,17 @@ class LimitsAndSignals(unittest.TestCase):
     def test_signal_while_writing_removes_the_temporary_file(self):
         # A large object takes long enough to catch marvolt while it writes.
         geometry = b"30000 0 0\n" + b"".join(b"%d.5 1 1\n" % i for i in range(30000))
-        for sig in (signal.SIGUSR1, signal.SIGALRM, signal.SIGXCPU):
-            with self.subTest(signal=sig.name):
-                folder = scratch(self, {"c.geom": geometry, "c.plg": OLD})
+        signals = (signal.SIGUSR1, signal.SIGALRM, signal.SIGXCPU, signal.SIGPWR,
+                   signal.SIGSTKFLT, signal.SIGRTMIN + 3, signal.SIGABRT)
+        # The PLG file: an earlier one, or a link that names no file yet, for
+        # which an empty file is made at the start: it goes with the run.
+        for sig, target in [(sig, "file") for sig in signals] + [(signal.SIGTERM, "link")]:
+            with self.subTest(signal=int(sig), target=target):
+                folder = scratch(self, {"c.geom": geometry})
+                if target == "file":
+                    (folder / "c.plg").write_bytes(OLD)
+                else:
+                    (folder / "c.plg").symlink_to("made.plg")
                 proc = subprocess.Popen([clitest.tool_path("marvolt"), "c"], cwd=folder,
                                         stdout=subprocess.DEVNULL)
                 deadline = time.monotonic() + 30
@@ -230,7 +238,11 @@ class LimitsAndSignals(unittest.TestCase):
                     continue
                 self.assertEqual(status, -sig)
                 self.assertEqual(temporaries(folder), [])
-                self.assertEqual((folder / "c.plg").read_bytes(), OLD)
+                if target == "file":
+                    self.assertEqual((folder / "c.plg").read_bytes(), OLD)
+                else:
+                    self.assertTrue((folder / "c.plg").is_symlink())
+                    self.assertFalse((folder / "made.plg").exists())
 
     def test_signal_during_the_save_of_an_answer_waits_until_it_is_saved(self):
         old = crlf("".join(f"M{i}_{'x' * 20_000} {i}\n" for i in range(90)))

@@ -83,9 +83,9 @@ class TerminalHint(unittest.TestCase):
 
 
 class CommandLineSlips(unittest.TestCase):
-    """A scale or distance that is not a number, or a name PLG cannot hold, stops
-    the run before anything is read or written: the problem and the usage line
-    on standard error, the tool's usage status, every file as it was."""
+    """A scale or distance that is not a number stops the run before anything is
+    read or written: the problem and the usage line on standard error, the
+    tool's usage status, every file as it was."""
 
     USAGE = {"kestrio": "Usage: KESTRIO <fname> [<scale>]\n",
              "marvolt": "Usage: marvolt [-sscale] infile [infile ...]\n",
@@ -109,12 +109,9 @@ class CommandLineSlips(unittest.TestCase):
             ("jointex", ["--help", "2"], 'jointex: the distance "--help" is not a number\n', 64),
             ("tuvara", ["-x", "10"], 'tuvara: the scale "-x" is not a number\n', 64),
             ("tuvara", ["shape.srf"], 'tuvara: the scale "shape.srf" is not a number\n', 64),
-            ("tuvara", ["10", "my shape"], 'tuvara: the name "my shape" is not one word\n', 64),
             ("brenlo", ["-d10", "box"], 'brenlo: the scale "box" is not a number\n', 64),
-            ("brenlo", ["2", "box\t1"], 'brenlo: the name "box\t1" is not one word\n', 64),
             ("wickam", ["-d10", "house"], "Ignoring unknown option '-d10'\n"
              'wickam: the scale "house" is not a number\n', 64),
-            ("wickam", ["10", ""], 'wickam: the name "" is not one word\n', 64),
         ]
         for tool, args, problem, status in rows:
             with self.subTest(tool=tool, args=args):
@@ -123,6 +120,71 @@ class CommandLineSlips(unittest.TestCase):
                 self.assertEqual((result.status, result.stdout), (status, b""), result.stderr)
                 self.assertEqual(result.stderr, crlf(problem + self.USAGE[tool]))
                 self.assertEqual(result.files, files)
+
+
+class ObjectNames(unittest.TestCase):
+    """Every tool writes each object name so that the suite's own readers read
+    it back: white space, "#", "*" and control characters as "_", an empty
+    name as "unnamed", a name that is a number with "_" in front; a typed name
+    follows the same rule as one read from a file."""
+
+    TRIANGLE = {
+        "kestrio": "Named object: {}\nTri-mesh, Vertices: 3 Faces: 1\nVertex 0: X: 0 Y: 0 Z: 0\n"
+                   "Vertex 1: X: 1 Y: 0 Z: 0\nVertex 2: X: 0 Y: 1 Z: 0\nFace 0: A:0 B:1 C:2 Mtl:RED\n",
+        "marvolt": "3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 1 2 3\n",
+        "jointex": "{} 3 1\n0 0 0\n1 0 0\n0 1 0\n1 3 0 1 2\n",
+        "plgfit": "{} 3 1\n0 0 0\n10 0 0\n0 10 0\n1 3 0 1 2\n",
+        "tuvara": "one\ntwo\n0 3 1 3 1\n0 0 0\n1 0 0\n0 1 0\n3 1 1 2 3\n",
+        "brenlo": "3 1\nfree\n0 0 0\n1 0 0\n0 1 0\n3 1 2 3\n",
+        "wickam": "1 3 1 3\n1 1\n0 0 0\n1 0 0\n0 1 0\n1 2 -3\n",
+    }
+    NAMES = [("my cube", "my_cube"), ("Box#1", "Box_1"), ("a*b", "a_b"), ("", "unnamed"),
+             ("tab\tand\x01", "tab_and_"), ("7", "_7"), ("-1.5", "_-1.5"), ("3cube", "_3cube")]
+    # The names each tool can be given: typed, in a scene, as a file name (and
+    # so marvolt's object name) or, read from a header, one word.
+    GIVEN = {"tuvara": NAMES, "brenlo": NAMES, "wickam": NAMES, "kestrio": NAMES,
+             "marvolt": [row for row in NAMES if row[0] and not row[0].startswith("-")],
+             "jointex": [("7", "_7"), ("-1.5", "_-1.5"), ("3cube", "_3cube"), ("x\x01y", "x_y")],
+             "plgfit": [("7", "_7"), ("x\x01y", "x_y")]}
+
+    def plg_of(self, tool, name):
+        """The PLG text a tool writes for an object of `name`."""
+        text = self.TRIANGLE[tool]
+        if tool == "kestrio":
+            result = clitest.run(tool, ["box"], files={"box.asc": crlf(text.format(name)),
+                                                       "material.def": crlf("RED 1\n")})
+            plg = result.files.get("box.plg")
+        elif tool == "marvolt":
+            result = clitest.run(tool, [name], files={f"{name}.geom": text})
+            plg = result.files.get(f"{name}.plg")
+        elif tool in ("jointex", "plgfit"):
+            result = clitest.run(tool, [], text.format(name))
+            plg = result.stdout
+        else:
+            result = clitest.run(tool, ["1", name], text)
+            plg = result.stdout
+        self.assertEqual(result.status, 0, result.stdout + result.stderr)
+        return plg
+
+    def test_every_tool_writes_names_that_read_back(self):
+        for tool, names in self.GIVEN.items():
+            for name, written in names:
+                with self.subTest(tool=tool, name=name):
+                    plg = self.plg_of(tool, name)
+                    header = [line for line in plg.split(b"\r\n") if not line.startswith(b"#")][0]
+                    self.assertEqual(header.split(b" ")[0], written.encode())
+                    # The suite's readers take the whole output back.
+                    self.assertEqual(clitest.run("jointex", ["0"], plg).status, 0)
+                    self.assertIn(clitest.run("plgview", [], plg).status, (0, 1))
+
+    def test_a_scene_keeps_its_objects_through_the_pipeline(self):
+        # A second mesh named like a number once ended jointex's input there.
+        scene = crlf("".join(self.TRIANGLE["kestrio"].format(name) for name in ("Box", "2", "")))
+        result = clitest.run("kestrio", ["s"], files={"s.asc": scene, "material.def": crlf("RED 1\n")})
+        welded = clitest.run("jointex", ["0"], result.files["s.plg"])
+        self.assertEqual((welded.status, welded.stderr), (0, b""))
+        self.assertEqual([o["name"] for o in clitest.parse_plg(welded.stdout)],
+                         ["Box", "_2", "unnamed"])
 
 
 class CollapsedPolygons(unittest.TestCase):

@@ -38,7 +38,8 @@ TOOLS = list(STATUSES)
 
 # kestrio knows these materials, so the small scene converts without a prompt.
 KNOWN = crlf("RED 1\nNO_MATERIAL 2\n")
-CANNOT_SAVE = "KerWham! Could not save material database!!??!!\n"
+def cannot_save(reason):
+    return f"KerWham! Could not save material database!!??!! (material.def: {reason})\n"
 
 # A small valid input of each tool's main format.
 SMALL = {
@@ -146,6 +147,32 @@ def unprivileged_user():
 UNPRIVILEGED = unprivileged_user()
 NO_UNPRIVILEGED = ("running as root, and neither the user nobody can be taken nor can it run "
                    "the build: permission bits do not stop root")
+
+# Two users who share a group, as in a folder a team works in.
+SHARED_GROUP, USER_A, USER_B = 61000, 61001, 61002
+
+
+def two_users():
+    """Command prefixes that run a program as USER_A and as USER_B, both in
+    SHARED_GROUP (setpriv, as root), and None; or None and why not."""
+    if os.geteuid() != 0:
+        return None, "running as another user needs root"
+    setpriv = shutil.which("setpriv")
+    if setpriv is None:
+        return None, "setpriv is not installed"
+    users = [[setpriv, f"--reuid={uid}", f"--regid={uid}", f"--groups={SHARED_GROUP}", "--"]
+             for uid in (USER_A, USER_B)]
+    try:
+        proc = subprocess.run(users[0] + [clitest.tool_path("jointex")], input=b"",
+                              capture_output=True, timeout=60)
+    except (OSError, subprocess.SubprocessError) as error:
+        return None, f"setpriv cannot be run: {error}"
+    if proc.returncode != 1:
+        return None, "another user cannot run the build"
+    return users, None
+
+
+TWO_USERS, NO_TWO_USERS = two_users()
 
 
 def file_size_limit(size):
@@ -304,66 +331,56 @@ class OutputFiles(unittest.TestCase):
 
 ONE_NEW_MATERIAL = crlf("Tri-mesh, Vertices: 1 Faces: 1\nVertex 0: X: 1 Y: 2 Z: 3\n"
                         "Face 0: A:0 B:0 C:0 Mtl:NEW\n")
-ONE_NEW_PLG = crlf(" 1 1\n10 30 20\n5 3 0 0 0\n")
+ONE_NEW_PLG = crlf("unnamed 1 1\n10 30 20\n5 3 0 0 0\n")
 
 
 class MaterialDatabase(unittest.TestCase):
     """kestrio's material.def is replaced whole or not at all."""
 
-    def test_killed_while_saving_leaves_the_old_or_the_new_file(self):
-        # 98 materials with long names: a database of 2 MB takes a while to save.
+    def test_killed_at_any_moment_leaves_the_old_or_the_new_file(self):
+        # 98 materials with long names: a database of 2 MB takes a while to read.
         old = crlf("".join(f"M{i}_{'x' * 20_000} {i}\n" for i in range(98)))
         new = old + crlf("NEW 5\n")
         folder = scratch(self, {"box.asc": ONE_NEW_MATERIAL})
         database = folder / "material.def"
 
-        def saving():
-            # The answer is saved while the PLG file is written: both are
-            # under temporary names then.
-            return len(temporaries(folder)) >= 2
-
-        def start_and_wait_for_the_save():
+        def run():
             database.write_bytes(old)
-            for name in temporaries(folder):
-                (folder / name).unlink()
             (folder / "box.plg").unlink(missing_ok=True)
             proc = subprocess.Popen([clitest.tool_path("kestrio"), "box"], cwd=folder,
                                     stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                                     stderr=subprocess.DEVNULL)
             proc.stdin.write(b"f\n5\n")
             proc.stdin.close()
-            deadline = time.monotonic() + 60
-            while proc.poll() is None and not saving() and time.monotonic() < deadline:
-                pass
             return proc
 
-        # How long the temporary file of the save exists.
-        proc = start_and_wait_for_the_save()
+        # How long a whole run takes.
         began = time.monotonic()
-        while proc.poll() is None and saving():
-            pass
-        window = max(time.monotonic() - began, 0.0005)
-        self.assertEqual(proc.wait(timeout=60), 0)
+        self.assertEqual(run().wait(timeout=60), 0)
+        length = time.monotonic() - began
         self.assertEqual(database.read_bytes(), new)
 
+        # The line is added in one write to the file itself: killed before it,
+        # the run leaves the old file, after it the new one, never a copy
+        # renamed into place nor a part of the line.
         rng = random.Random(6)
-        outcomes = {"old": 0, "new": 0, "cut while saving": 0}
+        outcomes = {"old": 0, "new": 0, "killed": 0}
         for attempt in range(20):
-            proc = start_and_wait_for_the_save()
-            time.sleep(rng.uniform(0, 1.5 * window))
+            proc = run()
+            time.sleep(rng.uniform(0, length))
             proc.kill()
-            proc.wait(timeout=60)
+            outcomes["killed"] += proc.wait(timeout=60) == -signal.SIGKILL
             saved = database.read_bytes()
             self.assertTrue(saved in (old, new),
                             f"attempt {attempt}: a database of {len(saved)} bytes, neither "
                             f"the old ({len(old)}) nor the new ({len(new)})")
             outcomes["new" if saved == new else "old"] += 1
-            # SIGKILL cannot be caught, so the temporary files of a cut save
-            # (and of the PLG file) stay.
-            outcomes["cut while saving"] += len(temporaries(folder)) >= 2
+            # SIGKILL cannot be caught: the PLG file's temporary file may stay.
+            for name in temporaries(folder):
+                (folder / name).unlink()
             if (folder / "box.plg").exists():
                 self.assertEqual((folder / "box.plg").read_bytes(), ONE_NEW_PLG)
-        self.assertGreater(outcomes["cut while saving"], 0, outcomes)
+        self.assertGreater(outcomes["killed"], 0, outcomes)
 
     def database_rows(self):
         """(what, folder mode, user to run as, status, end of standard output,
@@ -371,8 +388,8 @@ class MaterialDatabase(unittest.TestCase):
         rows = []
         if UNPRIVILEGED is not None:
             rows.append(("read-only for an unprivileged user", 0o777, UNPRIVILEGED, 1,
-                         CANNOT_SAVE, KNOWN))
-        # Root may write any file: the database is replaced and keeps its mode.
+                         cannot_save("Permission denied"), KNOWN))
+        # Root may write any file: the database is extended and keeps its mode.
         if os.geteuid() == 0:
             rows.append(("read-only, run by root", 0o700, {}, 0,
                          "\nResulting cidx = 5 (5)\n", KNOWN + crlf("NEW 5\n")))
@@ -394,12 +411,14 @@ class MaterialDatabase(unittest.TestCase):
                 self.assertEqual(temporaries(folder), [])
 
     def test_disk_full_while_saving(self):
-        old = crlf(f"R{'x' * 990} 1\n")
+        old = crlf(f"R{'x' * 992} 1\n")
         folder = scratch(self, {"box.asc": ONE_NEW_MATERIAL, "material.def": old})
         status, stdout, _ = run_in_folder(folder, "kestrio", ["box"], b"f\n5\n",
                                           preexec_fn=file_size_limit(1000))
         self.assertEqual(status, 1)
-        self.assertTrue(stdout.endswith(crlf("\nResulting cidx = 5 (5)\n" + CANNOT_SAVE)))
+        self.assertTrue(stdout.endswith(crlf("\nResulting cidx = 5 (5)\n"
+                                             + cannot_save("File too large"))), stdout)
+        # The part of the line that fitted is cut off again.
         self.assertEqual((folder / "material.def").read_bytes(), old)
         self.assertEqual((folder / "box.plg").read_bytes(), ONE_NEW_PLG)
         self.assertEqual(temporaries(folder), [])
@@ -412,6 +431,67 @@ class MaterialDatabase(unittest.TestCase):
         self.assertTrue((folder / "material.def").is_symlink())
         self.assertEqual((folder / "shared" / "material.def").read_bytes(),
                          KNOWN + crlf("NEW 5\n"))
+
+
+class MaterialDatabaseExtendedInPlace(unittest.TestCase):
+    """material.def is extended where it stands: whoever saves, it keeps its
+    owner, group, mode, ACLs and links, and needs no right to its folder."""
+
+    @unittest.skipIf(TWO_USERS is None, NO_TWO_USERS)
+    def test_two_users_of_a_shared_folder_keep_every_answer(self):
+        scenes = {f"{name}.asc": crlf("Tri-mesh, Vertices: 1 Faces: 1\nVertex 0: X: 0 Y: 0 Z: 0\n"
+                                      f"Face 0: A:0 B:0 C:0 Mtl:{name.upper()}\n")
+                  for name in ("first", "second", "third")}
+        # The group's folder, without the setgid bit: a new file in it would
+        # belong to its maker's own group.
+        folder = scratch(self, scenes, mode=0o770)
+        os.chown(folder, 0, SHARED_GROUP)
+        database = folder / "material.def"
+        database.write_bytes(KNOWN)
+        os.chown(database, USER_A, SHARED_GROUP)
+        database.chmod(0o664)
+        user_a, user_b = TWO_USERS
+        for user, name, answer in [(user_a, "first", b"f\n1\n"), (user_b, "second", b"f\n2\n"),
+                                   (user_a, "third", b"f\n3\n")]:
+            proc = subprocess.run(user + [clitest.tool_path("kestrio"), name], cwd=folder,
+                                  input=answer, capture_output=True, timeout=60)
+            self.assertEqual(proc.returncode, 0, proc.stdout)
+        after = database.stat()
+        self.assertEqual((after.st_uid, after.st_gid, after.st_mode & 0o7777),
+                         (USER_A, SHARED_GROUP, 0o664))
+        self.assertEqual(database.read_bytes(), KNOWN + crlf("FIRST 1\nSECOND 2\nTHIRD 3\n"))
+
+    @unittest.skipIf(UNPRIVILEGED is None, NO_UNPRIVILEGED)
+    def test_a_writable_database_in_a_folder_that_cannot_be_written(self):
+        # The scene and its PLG file in a folder of their own.
+        folder = scratch(self, {"work/box.asc": ONE_NEW_MATERIAL, "material.def": KNOWN},
+                         mode=0o755)
+        (folder / "work").chmod(0o777)
+        (folder / "material.def").chmod(0o666)
+        status, stdout, _ = run_in_folder(folder, "kestrio", ["work/box"], b"f\n5\n",
+                                          **UNPRIVILEGED)
+        self.assertEqual(status, 0, stdout)
+        self.assertEqual((folder / "material.def").read_bytes(), KNOWN + crlf("NEW 5\n"))
+        self.assertEqual((folder / "work" / "box.plg").read_bytes(), ONE_NEW_PLG)
+
+    def test_links_and_acls_stay(self):
+        folder = scratch(self, {"box.asc": ONE_NEW_MATERIAL, "shared/material.def": KNOWN})
+        database = folder / "material.def"
+        os.link(folder / "shared" / "material.def", database)
+        acl = None
+        if shutil.which("setfacl") and shutil.which("getfacl"):
+            subprocess.run(["setfacl", "-m", f"u:{USER_A}:rw", database], check=True)
+            acl = subprocess.run(["getfacl", "-c", database], capture_output=True).stdout
+        status, _, _ = run_in_folder(folder, "kestrio", ["box"], b"f\n5\n")
+        self.assertEqual(status, 0)
+        # Both names still name one file, which gained the line.
+        self.assertTrue(os.path.samefile(database, folder / "shared" / "material.def"))
+        self.assertEqual(database.read_bytes(), KNOWN + crlf("NEW 5\n"))
+        if acl is None:
+            self.skipTest("setfacl is not installed: the ACL is not checked")
+        self.assertIn(f"user:{USER_A}:rw-".encode(), acl)
+        self.assertEqual(subprocess.run(["getfacl", "-c", database], capture_output=True).stdout,
+                         acl)
 
 
 class MissingEmptyAndUnreadableInputs(CliTestCase):
@@ -471,13 +551,10 @@ class MissingEmptyAndUnreadableInputs(CliTestCase):
         rows = [
             ("kestrio", "box.asc", {"box.asc": SMALL["kestrio"], "material.def": KNOWN}, 255,
              "Could not open file(s): box.asc: Permission denied\n"),
-            # A database that cannot be read is taken as none; it cannot be replaced either.
+            # A database that cannot be read ends the run before any question,
+            # whose answer could not be saved.
             ("kestrio", "material.def", {"box.asc": SMALL["kestrio"], "material.def": KNOWN}, 1,
-             "\nNo material database exist - new created!" + '\nProcesssing: "Box"...'
-             "\nMaterial RED Fixed/Cosine/Metal/Glass: \nFixed color index ->"
-             "\nResulting cidx = 1 (1)\n"
-             "\nMaterial NO_MATERIAL Fixed/Cosine/Metal/Glass: \nFixed color index ->"
-             "\nResulting cidx = 2 (2)\n" + CANNOT_SAVE),
+             "\nCould not read material database material.def: Permission denied\n"),
             ("marvolt", "c.geom", {"c.geom": SMALL["marvolt"]}, 1,
              marvolt_failed("Could not open geometry file 'c.geom'\n")),
             ("marvolt", "c.aoff", {"c.geom": SMALL["marvolt"], "c.aoff": b"name other\n"}, 0,
@@ -528,7 +605,7 @@ HOSTILE = {
         # kestrio keeps a NUL as a character of the line; numbers end at it.
         row("kestrio", crlf('Named object: "B\0x"\nTri-mesh, Vertices: 1 Faces: 0\n'
                             "Vertex 0: X: 1 Y: 2\0 Z: 3\n"),
-            0, '"B\0x" 1 0\n10 30 20\n', '\nProcesssing: "B\0x"...\n'),
+            0, '"B_x" 1 0\n10 30 20\n', '\nProcesssing: "B\0x"...\n'),
         row("marvolt", b"1 1 0\n1\0 1 1\n1 1\n", 1, None,
             marvolt_failed("Unexpected end or bad number in geometry file 'c.geom'\n",
                            "Scanning vertices...\n")),
@@ -566,7 +643,7 @@ HOSTILE = {
     "a Ctrl-Z byte in mid-line": [
         # The input ends there; kestrio writes the counts as read.
         row("kestrio", crlf("Tri-mesh, Vertices: 2 Faces: 0\nVertex 0: X: 1 Y: 2 Z: 3\n"
-                            "Vertex 1: X: 4 Y: 5\x1a Z: 6\n"), 0, " 2 0\n10 30 20\n40 0 50\n", ""),
+                            "Vertex 1: X: 4 Y: 5\x1a Z: 6\n"), 0, "unnamed 2 0\n10 30 20\n40 0 50\n", ""),
         row("marvolt", b"2 0 0\n1 1 1\n1 1\x1a 1\n", 1, None,
             marvolt_failed("Unexpected end or bad number in geometry file 'c.geom'\n",
                            "Scanning vertices...\n")),
@@ -586,14 +663,14 @@ HOSTILE = {
         # Counts and indices keep their low 16 bits where the tool says so.
         row("kestrio", crlf("Tri-mesh, Vertices: 70000 Faces: 4294967297\nVertex 0: X: 1 Y: 2 Z: 3\n"
                             "Face 0: A:4294967296 B:-4294967296 C:65536\n"),
-            0, " 1 1\n10 30 20\n2 3 0 0 0\n", "\nWarning: object  announces 4464 vertices and 1 "
+            0, "unnamed 1 1\n10 30 20\n2 3 0 0 0\n", "\nWarning: object unnamed announces 4464 vertices and 1 "
             "faces, and holds 1 vertices and 1 faces\n"),
         row("kestrio", crlf("Tri-mesh, Vertices: 1 Faces: 1\nVertex 0: X: 1 Y: 2 Z: 3\n"
                             "Face 0: A:0 B:0 C:" + HUGE.decode() + "\n"),
-            1, None, "\nFace 0 of object  refers to vertex " + WRAPPED + ", which is not one of "
+            1, None, "\nFace 0 of object unnamed refers to vertex " + WRAPPED + ", which is not one of "
             "its 1 vertices, in line 3 of box.asc\n"),
         row("kestrio", crlf("Tri-mesh, Vertices: 1 Faces: 0\nVertex 0: X: 1e300 Y: 2 Z: 3\n"),
-            1, None, "\nvertex 1 of 1 in object (no name): coordinate inf does not fit a 32-bit"
+            1, None, "\nvertex 1 of 1 in object unnamed: coordinate inf does not fit a 32-bit"
             " integer\n"),
         row("marvolt", b"65537 4294967297 0\n1 1 1\n3 4294967297 65537 -65535\n", 0,
             "c 1 1\n10 10 10\n1 3 0 0 0\n", marvolt_done()),
@@ -655,8 +732,8 @@ HOSTILE = {
     "far more announced than given": [
         # kestrio writes the counts of the lines found, and says how they differ.
         row("kestrio", crlf("Tri-mesh, Vertices: 30000 Faces: 30000\nVertex 0: X: 1 Y: 2 Z: 3\n"
-                            "Face 0: A:0 B:0 C:0\n"), 0, " 1 1\n10 30 20\n2 3 0 0 0\n",
-            "\nWarning: object  announces 30000 vertices and 30000 faces, and holds 1 vertices "
+                            "Face 0: A:0 B:0 C:0\n"), 0, "unnamed 1 1\n10 30 20\n2 3 0 0 0\n",
+            "\nWarning: object unnamed announces 30000 vertices and 30000 faces, and holds 1 vertices "
             "and 1 faces\n"),
         row("marvolt", b"30000 30000 0\n1 1 1\n1 1\n", 1, None,
             marvolt_failed("Unexpected end or bad number in geometry file 'c.geom'\n",
@@ -681,8 +758,8 @@ HOSTILE = {
         # writes every line and the counts as read).
         row("kestrio", crlf("Tri-mesh, Vertices: 1 Faces: 1\nVertex 0: X: 1 Y: 2 Z: 3\n"
                             "Vertex 1: X: 1 Y: 2 Z: 3\nFace 0: A:0 B:0 C:0\nFace 1: A:0 B:0 C:0\n"),
-            0, " 2 2\n10 30 20\n10 30 20\n2 3 0 0 0\n2 3 0 0 0\n",
-            "\nWarning: object  announces 1 vertices and 1 faces, and holds 2 vertices and 2 faces\n"),
+            0, "unnamed 2 2\n10 30 20\n10 30 20\n2 3 0 0 0\n2 3 0 0 0\n",
+            "\nWarning: object unnamed announces 1 vertices and 1 faces, and holds 2 vertices and 2 faces\n"),
         row("marvolt", b"1 1 0\n1 1 1\n1 1\n2 2 2\n3 1 1 1\n", 0, "c 1 1\n10 10 10\n1 1 0\n",
             marvolt_done()),
         row("jointex", b"a 1 1\n1 1 1\n1 1 0\n2 2 2\n1 1 0\n", 0, "a 1 1\n1 1 1\n0x0001 1 0\n",

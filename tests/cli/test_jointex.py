@@ -27,8 +27,9 @@ OBJECTS = [
      "a 1 0\n0 0 0\n7 1 0\n", "a 1 0\n0 0 0\n", not_a_header(3), 0),
     ("a real number is no name either", "a 1 0\n0 0 0\n-1.5e1 1 0\n", "a 1 0\n0 0 0\n",
      not_a_header(3), 0),
+    # ... and is written so that the strict reader takes it for one too.
     ("a name that begins with digits is a name", "a 1 0\n0 0 0\n3cube 1 0\n1 1 1\n",
-     "a 1 0\n0 0 0\n3cube 1 0\n1 1 1\n", "", 0),
+     "a 1 0\n0 0 0\n_3cube 1 0\n1 1 1\n", "", 0),
     ("one count is no header", "a 1 0\n0 0 0\n\nb 1\nc 1 0\n1 1 1\n", "a 1 0\n0 0 0\n",
      not_a_header(4), 0),
     ("a fourth word is no header", "a 1 0\n0 0 0\nb 1 0 9\n", "a 1 0\n0 0 0\n",

@@ -21,7 +21,6 @@ LOAD_LIMIT = ("KerWham!\a Oh no!\a Please!\a Spare me this!\a Oh Oh!\a"
               "MATERIALS.DEF has more than 100 materials!")
 ADD_LIMIT = ("KerWham!\a Oh no! Repent!\a The end is near!\a"
              "You have tried to make more than 100 materials!")
-CANNOT_SAVE = "KerWham! Could not save material database!!??!!\n"
 # Knows the materials of the scenes that must not prompt.
 KNOWN = crlf("RED 1\nNO_MATERIAL 2\n")
 
@@ -143,12 +142,13 @@ class CommandLine(CliTestCase):
                                                                 "Vertex 0: X: 1.0 Y: 2.0 Z: 3.0"),
                                                "material.def": KNOWN})
                 self.check(r, status=0, stdout="", stderr=stderr,
-                           files={"box.plg": f" 1 0\n{vertex}\n"})
+                           files={"box.plg": f"unnamed 1 0\n{vertex}\n"})
 
     def test_files_that_cannot_be_opened(self):
         no_scene = "Could not open file(s): box.asc: No such file or directory\n"
         rows = [  # files, expected stdout
-            ({}, MISSING_DB + no_scene),
+            # A message without its line end is ended before the next one.
+            ({}, MISSING_DB + "\n" + no_scene),
             ({"material.def": KNOWN}, no_scene),
             ({"material.def": KNOWN, "box.asc/x": b""},
              "Could not open file(s): box.asc: Is a directory\n"),
@@ -221,10 +221,10 @@ class SceneConversion(CliTestCase):
             return f"\nWarning: object {name} announces {announced}, and holds 0 vertices and 0 faces"
         rows = [  # scene lines, expected PLG, expected stdout
             (["Tri-mesh, Vertices: 1 Faces: 0", "Vertex 0: X: 1 Y: 1 Z: 1"],
-             " 1 0\n10 10 10\n", ""),
-            (["Named object:", "Tri-mesh, Vertices: 2"], " 0 0\n",
-             "\nProcesssing: ..." + warning("", "2 vertices and 0 faces") + "\n"),
-            (["Named object:Box\tA 1:2", "Tri-mesh"], "Box\tA_1 0 0\n",
+             "unnamed 1 0\n10 10 10\n", ""),
+            (["Named object:", "Tri-mesh, Vertices: 2"], "unnamed 0 0\n",
+             "\nProcesssing: ..." + warning("unnamed", "2 vertices and 0 faces") + "\n"),
+            (["Named object:Box\tA 1:2", "Tri-mesh"], "Box_A_1 0 0\n",
              "\nProcesssing: Box\tA 1...\n"),
             # Every blank after the colon is passed over; the counts are those of the lines.
             (["Named object:  \"hide02\"", "Tri-mesh, Vertices:  70000  Faces:  -2"],
@@ -243,7 +243,7 @@ class SceneConversion(CliTestCase):
                                "Vertex 0: Y: 2", "Vertex 1: X:-1.25 Y:0.7 Z:39",
                                "Vertex 2: X: abc Y:+.5e1 Z:-1e", "Face 0: C:2", "Face 1:",
                                "Face 2: A:0 B:65537 C: 2 Mtl:"))
-        self.check(r, status=0, files={"box.plg": " 3 3\n0 0 20\n-12 390 6\n0 -10 50\n"
+        self.check(r, status=0, files={"box.plg": "unnamed 3 3\n0 0 20\n-12 390 6\n0 -10 50\n"
                                                   "2 3 0 0 2\n2 3 0 0 0\n2 3 0 1 2\n"})
 
     def test_last_line_and_ctrl_z(self):
@@ -260,7 +260,7 @@ class SceneConversion(CliTestCase):
             with self.subTest(data=data):
                 r = self.convert(vertices + data)
                 self.check(r, status=0, stdout="", files={
-                    "box.plg": " 4 1\n0 0 0\n10 0 0\n20 0 0\n30 0 0\n" + plg})
+                    "box.plg": "unnamed 4 1\n0 0 0\n10 0 0\n20 0 0\n30 0 0\n" + plg})
 
     def test_coordinate_outside_32_bits_fails_and_keeps_earlier_files(self):
         rows = [  # vertex line, scale argument, the coordinate named
@@ -284,7 +284,7 @@ class SceneConversion(CliTestCase):
         r = self.convert(scene("Tri-mesh, Vertices: 1 Faces: 0",
                                "Vertex 0: X: 2147483520 Y: -2147483648 Z: -0.9"),
                          args=["box", "1"])
-        self.check(r, status=0, files={"box.plg": " 1 0\n2147483520 0 -2147483648\n"})
+        self.check(r, status=0, files={"box.plg": "unnamed 1 0\n2147483520 0 -2147483648\n"})
 
 
 class RealSceneForms(CliTestCase):
@@ -293,7 +293,7 @@ class RealSceneForms(CliTestCase):
     TOOL = "kestrio"
     VERTICES = ["Tri-mesh, Vertices: 3 Faces: 1", "Vertex 0: X: 0 Y: 0 Z: 0",
                 "Vertex 1: X: 1 Y: 0 Z: 0", "Vertex 2: X: 0 Y: 1 Z: 0"]
-    PLG_VERTICES = " 3 1\n0 0 0\n10 0 0\n0 0 10\n"  # X, Z, Y
+    PLG_VERTICES = " 3 1\n0 0 0\n10 0 0\n0 0 10\n"  # X, Z, Y, after the name
 
     def convert(self, lines, stdin=b"", db=crlf("RED 1\nNO_MATERIAL 2\nGOLD 3\n"), **files):
         return self.run_tool(["box"], stdin=stdin, files={
@@ -316,7 +316,7 @@ class RealSceneForms(CliTestCase):
             with self.subTest(after=after):
                 r = self.convert([*self.VERTICES, "Face 0: A:0 B:1 C:2", *after])
                 self.check(r, status=0, stderr=b"", stdout=message,
-                           files={"box.plg": self.PLG_VERTICES + f"{code} 3 0 1 2\n"})
+                           files={"box.plg": "unnamed" + self.PLG_VERTICES + f"{code} 3 0 1 2\n"})
 
     def test_material_names_from_their_own_line(self):
         rows = [  # face line, material line, the name asked for
@@ -327,7 +327,7 @@ class RealSceneForms(CliTestCase):
         for face, material, asked in rows:
             with self.subTest(face=face, material=material):
                 r = self.convert([*self.VERTICES, face, material], b"f\n7\n", db=crlf("# none\n"))
-                self.check(r, status=0, files={"box.plg": self.PLG_VERTICES + "7 3 0 1 2\n",
+                self.check(r, status=0, files={"box.plg": "unnamed" + self.PLG_VERTICES + "7 3 0 1 2\n",
                                                "material.def": f"# none\n{asked} 7\n"})
                 # The question names the material the face really has.
                 self.assertIn(crlf(prompt(asked)), r.stdout)
@@ -335,7 +335,7 @@ class RealSceneForms(CliTestCase):
     def test_material_line_without_a_face_before_it(self):
         r = self.convert([*self.VERTICES, 'Material:"RED"', "Face 0: A:0 B:1 C:2"])
         self.check(r, status=0, stdout=unrecognized('Material:"RED"', 5) + "\n",
-                   files={"box.plg": self.PLG_VERTICES + "2 3 0 1 2\n"})
+                   files={"box.plg": "unnamed" + self.PLG_VERTICES + "2 3 0 1 2\n"})
 
     def test_lines_passed_over_without_a_message(self):
         r = self.convert(['Named object: "Camera01"', "Camera (50.000004mm)",
@@ -381,7 +381,8 @@ class RealSceneForms(CliTestCase):
         # The vertices of the next object may follow the faces of one.
         r = self.convert([*self.VERTICES, "Face 0: A:0 B:1 C:2", "Tri-mesh, Vertices: 1 Faces: 0",
                           "Vertex 0: X: 1 Y: 1 Z: 0"])
-        self.check(r, status=0, files={"box.plg": self.PLG_VERTICES + "2 3 0 1 2\n 1 0\n10 0 10\n"})
+        self.check(r, status=0, files={"box.plg": "unnamed" + self.PLG_VERTICES
+                                       + "2 3 0 1 2\nunnamed 1 0\n10 0 10\n"})
 
     def test_object_of_more_vertices_than_faces_can_name(self):
         # A face names a vertex in 16 bits; an object of 65,535 is split (test_splitting.py).
@@ -486,7 +487,7 @@ class Materials(CliTestCase):
         for db, warned, appended in rows:
             with self.subTest(db=db):
                 r = self.convert(faces, b"f\n5\n", db)
-                self.check(r, status=0, files={"box.plg": " 1 3\n0 0 0\n8200 3 0 0 0\n"
+                self.check(r, status=0, files={"box.plg": "unnamed 1 3\n0 0 0\n8200 3 0 0 0\n"
                                                           "3 3 0 0 0\n5 3 0 0 0\n"})
                 self.assertTrue(r.stdout.startswith(crlf("".join(warning.format(n)
                                                                  for n in warned))))
@@ -512,7 +513,7 @@ class Materials(CliTestCase):
         rows = [  # scene, answers, what ends the run
             (scene(*two_new), b"f\n1\n", "\nEnd of input: no surface given for material SECOND\n"),
             (scene(*two_new, "Tri-mesh, Vertices: 1 Faces: 0", "Vertex 0: X: 1e30 Y: 0 Z: 0"),
-             b"f\n1\nf\n2\n", "\nvertex 1 of 1 in object (no name): coordinate "
+             b"f\n1\nf\n2\n", "\nvertex 1 of 1 in object unnamed: coordinate "
              "1.0000000150474662e+31 does not fit a 32-bit integer\n"),
         ]
         for data, answers, ending in rows:
@@ -545,25 +546,92 @@ class Materials(CliTestCase):
                          sorted([b""] + [f"M{i} {i}".encode() for i in range(12)] + [b"BOTH 99"]))
 
     def test_name_saved_by_another_run_while_this_one_waits(self):
-        rows = [  # the name the other run saves, material.def afterwards
-            ("Wood", "Wood 5\n"),
-            ("WOOD", "WOOD 5\n"),  # the same name, in other letters
-            ("WOODS", "WOODS 5\nWood 7\n"),
+        # This run keeps the code it used, so its PLG file is one whole, and
+        # says that material.def keeps the other.
+        meanwhile = "\nWood was saved meanwhile as 5; this run used 7 and did not save it"
+        rows = [  # the name the other run saves, its answer, material.def afterwards, message
+            ("Wood", b"f\n5\n", "Wood 5\n", meanwhile),
+            ("WOOD", b"f\n5\n", "WOOD 5\n", meanwhile),  # the same name, in other letters
+            ("Wood", b"f\n7\n", "Wood 7\n", ""),  # the same code: nothing to say
+            ("WOODS", b"f\n5\n", "WOODS 5\nWood 7\n", ""),
         ]
-        for other, saved in rows:
-            with self.subTest(other=other):
+        for other, answer, saved, message in rows:
+            with self.subTest(other=other, answer=answer):
                 folder = Path(tempfile.mkdtemp(prefix="plg-kestrio-two-"))
                 self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
                 for name, material in (("box", "Wood"), ("other", other)):
                     (folder / f"{name}.asc").write_bytes(scene(
-                        "Tri-mesh, Vertices: 1 Faces: 1", "Vertex 0: X: 0 Y: 0 Z: 0",
-                        f"Face 0: A:0 B:0 C:0 Mtl:{material}"))
+                        "Tri-mesh, Vertices: 1 Faces: 2", "Vertex 0: X: 0 Y: 0 Z: 0",
+                        f"Face 0: A:0 B:0 C:0 Mtl:{material}",
+                        f"Face 1: A:0 B:0 C:0 Mtl:{material}"))
                 waiting = start_at_prompt(self, folder, b"", "Wood")
-                self.check(self.run_tool(["other"], b"f\n5\n", keep_folder=folder), status=0)
+                self.check(self.run_tool(["other"], answer, keep_folder=folder), status=0)
                 waiting.stdin.write(b"f\n7\n")
                 waiting.stdin.close()
                 self.assertEqual(waiting.wait(timeout=20), 0)
+                self.assertTrue(waiting.stdout.read().endswith(crlf(
+                    "\nResulting cidx = 7 (7)\n" + message + ("\n" if message else ""))))
                 self.assertEqual((folder / "material.def").read_bytes(), crlf(saved))
+                self.assertEqual([c for c, _ in parse_plg((folder / "box.plg").read_bytes())[0]
+                                  ["polygons"]], [7, 7])
+
+    def test_the_limit_counts_the_names_other_runs_saved_meanwhile(self):
+        # Two runs each add a material to a file of 98: the second would make
+        # it 100, which no run could load, and is refused.
+        folder = Path(tempfile.mkdtemp(prefix="plg-kestrio-limit-"))
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        (folder / "material.def").write_bytes(numbered_materials(98))
+        for name in ("box", "other"):
+            (folder / f"{name}.asc").write_bytes(scene(
+                "Tri-mesh, Vertices: 1 Faces: 1", "Vertex 0: X: 0 Y: 0 Z: 0",
+                f"Face 0: A:0 B:0 C:0 Mtl:{name.upper()}"))
+        waiting = start_at_prompt(self, folder, b"", "BOX")
+        self.check(self.run_tool(["other"], b"f\n5\n", keep_folder=folder), status=0)
+        waiting.stdin.write(b"f\n7\n")
+        waiting.stdin.close()
+        self.assertEqual(waiting.wait(timeout=20), 1)
+        self.assertTrue(waiting.stdout.read().endswith(crlf(
+            "\nResulting cidx = 7 (7)\n" + ADD_LIMIT + "\n")))
+        self.assertEqual((folder / "material.def").read_bytes(),
+                         numbered_materials(98) + crlf("OTHER 5\n"))
+        self.assertNotIn("box.plg", os.listdir(folder))
+        # 99 names load; a name given many times counts once.
+        db = numbered_materials(98) + crlf("OTHER 5\n") + crlf("M1 1\n") * 200
+        self.check(self.convert(scene("Tri-mesh, Vertices: 1 Faces: 1", "Vertex 0: X: 0 Y: 0 Z: 0",
+                                      "Face 0: A:0 B:0 C:0 Mtl:M3"), db=db), status=0, stdout="",
+                   files={"material.def": db})
+
+    def test_names_that_would_begin_a_comment_are_asked_once(self):
+        faces = scene("Tri-mesh, Vertices: 1 Faces: 2", "Vertex 0: X: 0 Y: 0 Z: 0",
+                      "Face 0: A:0 B:0 C:0 Mtl:#PAINT", "Face 1: A:0 B:0 C:0 Mtl:A#B")
+        r = self.convert(faces, b"f\n5\nf\n6\n", db=b"")
+        self.check(r, status=0, files={"material.def": "_PAINT 5\nA#B 6\n"})
+        self.assertIn(crlf(prompt("_PAINT")), r.stdout)
+        again = self.convert(faces, b"", db=r.files["material.def"])
+        self.check(again, status=0, stdout="", files={"material.def": r.files["material.def"],
+                                                     "box.plg": r.files["box.plg"]})
+
+    def test_a_line_cut_short_by_a_crash_is_read_with_a_warning(self):
+        # A run stopped while it wrote (the machine crashed) may leave the
+        # last line cut short: the next run says so, reads what it can, and
+        # begins its own line on a new line.
+        faces = scene("Tri-mesh, Vertices: 1 Faces: 2", "Vertex 0: X: 0 Y: 0 Z: 0",
+                      "Face 0: A:0 B:0 C:0 Mtl:GOLD", "Face 1: A:0 B:0 C:0 Mtl:SILVER")
+        unended = ("\nWarning: line 2 of material.def, the last, has no line end: a run stopped "
+                   "while it wrote may have cut it short; it is read as it stands")
+        rows = [  # material.def, warnings, the codes of the faces, material.def after
+            (b"GOLD 8200\r\nSIL", "\nWarning: line 2 of material.def: a material name without a "
+             "decimal code after it; the rest of the line is passed over" + unended,
+             [8200, 9], b"GOLD 8200\r\nSIL\r\nSILVER 9\r\n"),
+            (b"SILVER 9\r\nGOLD 82", unended, [82, 9], None),
+        ]
+        for db, warnings, codes, after in rows:
+            with self.subTest(db=db):
+                r = self.convert(faces, b"f\n9\n", db=db)
+                self.check(r, status=0, files={"material.def": after or db})
+                self.assertTrue(r.stdout.startswith(crlf(warnings + "\n")), r.stdout)
+                self.assertEqual([c for c, _ in parse_plg(r.files["box.plg"])[0]["polygons"]],
+                                 codes)
 
     def test_answer_that_is_not_a_number_is_asked_again(self):
         r = self.convert(ONE_FACE, b"c\nabc\n-\n4\nhello world\n+x 1\n200\n")
@@ -605,11 +673,33 @@ class Materials(CliTestCase):
             prompt("SECOND") + "\nFixed color index ->\nResulting cidx = 2 (2)\n" + ADD_LIMIT + "\n")))
         self.assertEqual(set(r.files), {"box.asc", "box.plg", "material.def"})
 
-    def test_database_that_cannot_be_written_keeps_the_plg_file(self):
-        r = self.convert(ONE_FACE, b"f\n9\n", None, **{"material.def/x": b""})
-        self.check(r, status=1, files={"box.plg": '"Box" 1 1\n10 30 20\n9 3 0 0 0\n'})
-        self.assertTrue(r.stdout.startswith(crlf(MISSING_DB)))
-        self.assertTrue(r.stdout.endswith(crlf("\nResulting cidx = 9 (9)\n" + CANNOT_SAVE)))
+    def test_database_that_cannot_be_read_ends_the_run_before_any_question(self):
+        # Only a database that is not there is a new one.
+        rows = [  # how material.def is made, the reason
+            (lambda f: (f / "material.def").mkdir(), "Is a directory"),
+            (lambda f: (f / "material.def").symlink_to("material.def"),
+             "Too many levels of symbolic links"),
+            (lambda f: (f / "material.def").symlink_to("missing/material.def"),
+             "No such file or directory"),
+        ]
+        for make, reason in rows:
+            with self.subTest(reason=reason):
+                folder = Path(tempfile.mkdtemp(prefix="plg-kestrio-db-"))
+                self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+                (folder / "box.asc").write_bytes(ONE_FACE)
+                make(folder)
+                r = self.run_tool(["box"], b"f\n9\n", keep_folder=folder)
+                if reason == "No such file or directory":
+                    # A link to a file not made yet: it is made, through a
+                    # folder that is not there it cannot be.
+                    self.check(r, status=1, stdout=MISSING_DB + '\nProcesssing: "Box"...'
+                               + prompt("NEW") + "\nFixed color index ->\nResulting cidx = 9 (9)\n"
+                               "KerWham! Could not save material database!!??!! (material.def: "
+                               "No such file or directory)\n")
+                    continue
+                self.check(r, status=1, stderr=b"",
+                           stdout=f"\nCould not read material database material.def: {reason}\n")
+                self.assertEqual(sorted(r.files), ["box.asc"])
 
     def test_material_names_of_any_length_and_white_space(self):
         long_name = "L" * 2500
@@ -747,7 +837,8 @@ class Interrupted(unittest.TestCase):
         return folder
 
     def test_signal_at_a_prompt_keeps_the_answers_and_removes_the_temporary_files(self):
-        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGUSR1):
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGUSR1, signal.SIGPWR,
+                    signal.SIGSTKFLT):
             with self.subTest(signal=sig.name):
                 folder = self.folder()
                 proc = start_at_prompt(self, folder, b"f\n1\n", "SECOND")
@@ -771,7 +862,7 @@ class Interrupted(unittest.TestCase):
                 proc.stdin.close()
                 self.assertEqual(proc.wait(timeout=20), 0)
                 self.assertEqual((folder / "box.plg").read_bytes(),
-                                 crlf(" 1 2\n0 0 0\n1 3 0 0 0\n2 3 0 0 0\n"))
+                                 crlf("unnamed 1 2\n0 0 0\n1 3 0 0 0\n2 3 0 0 0\n"))
                 self.assertEqual((folder / "material.def").read_bytes(),
                                  crlf("FIRST 1\nSECOND 2\n"))
 

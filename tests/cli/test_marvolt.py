@@ -162,9 +162,13 @@ class Header(CliTestCase):
             ("   \nname\n\nvertex_order x s sideways\n",
              header_error("Syntax error", 1) + header_error("Syntax error", 2)
              + header_error("Unknown vertex ordering", 4), "clockwise", PLG_BODY),
+            # Line numbers count on past what 16 bits hold.
+            ("# x\n" * 32767 + "name\n" + "# x\n" * 32768 + "name\n",
+             header_error("Syntax error", 32768) + header_error("Syntax error", 65537),
+             "clockwise", PLG_BODY),
         ]
         for aoff, messages, order, plg in rows:
-            with self.subTest(aoff=aoff):
+            with self.subTest(aoff=aoff[:60]):
                 result = self.run_tool(["c"], files={"c.aoff": aoff, "c.geom": GEOM})
                 self.check(result, stdout=converted(header=messages, order=order), status=0,
                            files={"c.plg": plg})
@@ -216,7 +220,7 @@ class Geometry(CliTestCase):
         rows = [
             # geometry, order, PLG file
             ("0 0 0\n", "clockwise", "c 0 0\n"),
-            ("1 3 0\n1 1 1\n0\n-2\n2 1 1\n", "clockwise", "c 1 3\n10 10 10\n1 0\n1 -2\n1 2 0 0\n"),
+            ("1 2 0\n1 1 1\n0\n2 1 1\n", "clockwise", "c 1 2\n10 10 10\n1 0\n1 2 0 0\n"),
             # Line breaks carry no meaning; a missing third count is taken from the vertices.
             ("2 1\n2.5 1 1 1 1 1\n3\n1\n2 2", "clockwise", "c 2 1\n5 10 10\n10 10 10\n1 3 0 1 1\n"),
             ("2\t1\t9\t1 0 0\t0 1 0\t3 1 2 2 ", "counter-clockwise",
@@ -254,6 +258,11 @@ class Geometry(CliTestCase):
             ("1 2 0\n1 1 1\n3 1 1 1\n100 " + "1 " * 100 + "\n",
              STEPS + "Too many vertices in poly 2 in file 'c.geom'\n"),
             ("1 1 0\n1 0 0\n65636\n", STEPS + "Too many vertices in poly 1 in file 'c.geom'\n"),
+            # A negative count would read its indices as the next polygons.
+            ("1 2 0\n1 1 1\n-1 1\n1 1\n",
+             STEPS + "Negative vertex count -1 in poly 1 in file 'c.geom'\n"),
+            ("1 2 0\n1 1 1\n1 1\n65535\n",
+             STEPS + "Negative vertex count 65535 in poly 2 in file 'c.geom'\n"),
         ]
         rows += [(geom, STEPS + f"Vertex index {index} out of range in poly {poly} in file 'c.geom'\n")
                  for geom, index, poly in [

@@ -155,8 +155,8 @@ class Fitting(CliTestCase):
         given = ("# a remark\n 3 2\n0 0 0\n0 10 0\n10 0 0  * star\n"
                  "4264 3 0 1 2\n-32768 3 0 2 1 # the back\n")
         self.check(self.run_tool([], crlf(given) + b"\x1aafter the end"),
-                   stdout=" 3 2\n0 0 0\n0 10 0\n10 0 0\n0x10A8 3 0 1 2\n0x8000 3 0 2 1\n",
-                   stderr=report("(no name)", (2, 3), (2, 3)), status=0)
+                   stdout="unnamed 3 2\n0 0 0\n0 10 0\n10 0 0\n0x10A8 3 0 1 2\n0x8000 3 0 2 1\n",
+                   stderr=report("unnamed", (2, 3), (2, 3)), status=0)
 
     def test_cleaning(self):
         # Vertex 4 stands where vertex 0 does; vertex 5 is used by no polygon.

@@ -19,7 +19,7 @@ from clitest import CliTestCase, corpus_files, crlf, run
 # One problem of each kind, each on its own line (the line numbers are those
 # of the file: 1 is the comment).
 BAD = """# every kind of problem, one per line
-bad 8 7
+bad 10 9
 0 0 0
 100 0 0
 100 100 0
@@ -59,8 +59,8 @@ problems: 10
 """
 
 BAD_PROBLEMS = [
-    (2, "the header announces 8 vertices; 9 vertex lines follow"),
-    (2, "the header announces 7 polygons; 8 polygon lines follow"),
+    (2, "the header announces 10 vertices; 9 vertex lines follow"),
+    (2, "the header announces 9 polygons; 8 polygon lines follow"),
     (8, "vertex 5 is at the same place as vertex 0 (line 3)"),
     (9, "vertex 6 is used by no polygon"),
     (13, "polygon 1 is not flat: vertex 0 lies 17.4 units from its plane (more than 3.0)"),
@@ -198,8 +198,18 @@ class Plgview(CliTestCase):
             ("as many indices as the count", "a 3 1\n0 0 0\n9 0 0\n0 9 0\n0x1100 3 0 1 2\n", []),
             ("fewer indices than the count", "a 3 1\n0 0 0\n9 0 0\n0 9 0\n0x1100 4 0 1 2\n",
              [(5, "polygon 0 announces 4 vertices; its line holds 3 indices")]),
+            # Lines and indices beyond the counts are left out, as a renderer
+            # reading by the counts leaves them.
             ("more indices than the count", "a 3 1\n0 0 0\n9 0 0\n0 9 0\n0x1100 2 0 1 2\n",
-             [(5, "polygon 0 announces 2 vertices; its line holds 3 indices")]),
+             [(4, "vertex 2 is used by no polygon"),
+              (5, "polygon 0 announces 2 vertices; its line holds 3 indices"),
+              (5, "polygon 0 has fewer than three distinct vertices (2)")]),
+            ("more vertex lines than the count", "a 2 1\n0 0 0\n9 0 0\n0 9 0\n0x1100 3 0 1 2\n",
+             [(1, "the header announces 2 vertices; 3 vertex lines follow"),
+              (5, "polygon 0: index 2 names no vertex (the object has 2 vertices)")]),
+            ("more polygon lines than the count",
+             "a 3 1\n0 0 0\n9 0 0\n0 9 0\n0x1100 3 0 1 2\n" + "0x1100 3 0 1 9\n" * 3,
+             [(1, "the header announces 1 polygon; 4 polygon lines follow")]),
             ("three vertices at one place: each is reported against the first",
              "a 5 1\n0 0 0\n9 0 0\n0 9 0\n0 9 0\n0 9 0\n0x1100 5 0 1 2 3 4\n",
              [(5, "vertex 3 is at the same place as vertex 2 (line 4)"),
@@ -215,6 +225,21 @@ class Plgview(CliTestCase):
                     re.fullmatch(r"\(standard input\):(\d+): (.*)", line)
                     for line in result.stdout.decode("latin-1").splitlines()) if m]
                 self.assertEqual(found, problems)
+
+    def test_many_problems_are_all_counted_and_the_first_listed(self):
+        # 30,000 indices that name no vertex, found before the three vertices
+        # no polygon uses, which stand on earlier lines and are listed first.
+        plg = "a 3 1\n0 0 0\n1 0 0\n0 1 0\n1 30000" + " 9" * 30000 + "\n"
+        result = self.run_tool(["--max-problems", "4"], plg)
+        self.check(result, status=1)
+        report = result.stdout.decode()
+        self.assertIn("problems: 30003\n  30000 indices that name no vertex\n"
+                      "  3 vertices used by no polygon\n"
+                      "(standard input):2: vertex 0 is used by no polygon\n", report)
+        self.assertTrue(report.endswith(
+            "(standard input):4: vertex 2 is used by no polygon\n"
+            "(standard input):5: polygon 0: index 9 names no vertex (the object has 3 vertices)\n"
+            "29999 more problems not listed (--max-problems 4)\n"), report[-300:])
 
     def test_clean_objects_and_code_forms(self):
         self.check(self.run_tool(["cube.plg"], files={"cube.plg": CUBE}),
@@ -361,6 +386,41 @@ class Plgview(CliTestCase):
         self.check(result, status=1)
         self.assertNotIn("bad.png", result.files)
         self.assertEqual(png_size(result.files["bad2.png"]), (512, 512))
+
+    def test_a_picture_never_replaces_the_file_read(self):
+        refused = "plgview: {} names the file read: the {} would replace '{}'\n" + USAGE
+        rows = [  # arguments, standard input from cube.plg, the name in the message
+            (["-o", "cube.plg", "cube.plg"], False, "cube.plg"),
+            (["-o", "./cube.plg", "cube.plg"], False, "cube.plg"),
+            (["-o", "link.plg", "cube.plg"], False, "cube.plg"),
+            (["-o", "cube.plg", "sub/../cube.plg"], False, "sub/../cube.plg"),
+            (["-o", "cube.plg"], True, "cube.plg"),
+            (["-o", "cube.plg", "-"], True, "cube.plg"),
+            (["--html", "link.plg", "cube.plg"], False, "cube.plg"),
+            (["--html", "cube.plg"], True, "cube.plg"),
+        ]
+        for args, piped, name in rows:
+            option, output = ("-o", "picture") if args[0] == "-o" else ("--html", "page")
+            with self.subTest(args=args, piped=piped):
+                folder = Path(tempfile.mkdtemp(prefix="plg-plgview-"))
+                self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+                (folder / "cube.plg").write_text(CUBE)
+                (folder / "sub").mkdir()
+                (folder / "link.plg").symlink_to("cube.plg")
+                with open(folder / "cube.plg", "rb") as stdin:
+                    proc = subprocess.run([clitest.tool_path("plgview"), *args], cwd=folder,
+                                          stdin=stdin if piped else subprocess.DEVNULL,
+                                          capture_output=True, timeout=60)
+                self.assertEqual((proc.returncode, proc.stdout), (2, b""))
+                self.assertEqual(proc.stderr, crlf(refused.format(option, output, name)))
+                self.assertEqual((folder / "cube.plg").read_text(), CUBE)
+        # Another file, or a picture of standard input from elsewhere, is written.
+        result = self.run_tool(["-o", "cube.png", "cube.plg"], files={"cube.plg": CUBE})
+        self.check(result, status=0)
+        self.assertEqual(png_size(result.files["cube.png"]), (512, 512))
+        result = self.run_tool(["-o", "cube.plg"], CUBE, files={"cube.plg": CUBE})
+        self.check(result, status=0)
+        self.assertEqual(png_size(result.files["cube.plg"]), (512, 512))
 
     def picture(self, args, plg):
         result = self.run_tool(args + ["--size", "128", "-o", "p.png", "in.plg"], files={"in.plg": plg})

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -97,7 +102,9 @@ TEST(LoadMaterialDatabase, ReadsNameAndCodePairsAndPassesOverTheRestOfALineWitho
         warnings += "\r\nWarning: line " + std::to_string(line) + " of " + s.def_path +
                     ": a material name without a decimal code after it; the rest of the line is "
                     "passed over";
-    EXPECT_EQ(s.printed(), warnings);
+    EXPECT_EQ(s.printed(), warnings + "\r\nWarning: line 9 of " + s.def_path +
+                               ", the last, has no line end: a run stopped while it wrote may "
+                               "have cut it short; it is read as it stands");
 }
 
 // The pairs of a text, "NAME CODE" each, and the lines of the names without
@@ -143,6 +150,39 @@ TEST(LoadMaterialDatabase, KeepsNamesOfAnyLength) {
     std::string name(5000, 'N');
     s.load(name + " 7\n");
     EXPECT_EQ(s.materials.material_surface_code(name), 7);
+}
+
+TEST(LoadMaterialDatabase, ALastLineWithoutALineEndIsReadWithAWarning) {
+    const std::string warning = ", the last, has no line end: a run stopped while it wrote may "
+                                "have cut it short; it is read as it stands";
+    Session s;
+    s.load("GOLD 8200\nLOST 3");
+    EXPECT_EQ(s.materials.material_surface_code("LOST"), 3);
+    EXPECT_EQ(s.printed(), "\r\nWarning: line 2 of " + s.def_path + warning);
+    // A name cut before its code is passed over, and asked for again.
+    Session cut("f\n8200\n");
+    cut.load("RED 1\nGOL");
+    EXPECT_EQ(cut.materials.size(), 1u);
+    EXPECT_EQ(cut.printed(), "\r\nWarning: line 2 of " + cut.def_path +
+                                 ": a material name without a decimal code after it; the rest "
+                                 "of the line is passed over\r\nWarning: line 2 of " +
+                                 cut.def_path + warning);
+    // Ended lines, blank or comment lines last, and a Ctrl-Z after a line end: no warning.
+    for (const char *ended : {"A 1\n", "A 1\r\n\x1a", "A 1\n   ", "A 1\n# note"}) {
+        Session quiet;
+        quiet.load(ended);
+        EXPECT_EQ(quiet.printed(), "") << ended;
+    }
+}
+
+TEST(LoadMaterialDatabase, NamesCountOnceAndTheFirstCodeOfANameHolds) {
+    std::string def;
+    for (int i = 0; i < 150; ++i)
+        def += "SAME " + std::to_string(i) + "\nsame 7\n";
+    Session s;
+    s.load(def + "OTHER 2\n");
+    EXPECT_EQ(s.materials.size(), 2u);
+    EXPECT_EQ(s.materials.material_surface_code("Same"), 0);
 }
 
 TEST(LoadMaterialDatabase, NinetyNineEntriesLoadAndAHundredEndTheRun) {
@@ -215,14 +255,40 @@ TEST(MaterialSurfaceCode, EndOfInputAtAPromptEndsTheRunNamingTheMaterial) {
 // An answer that cannot be saved when it is given (here its folder is gone)
 // is saved with the next attempt that can.
 TEST(MaterialSurfaceCode, AnswersNotSavedAreTriedAgain) {
+    using Saved = MaterialDatabase::Saved;
     Session s("f\n1\nf\n2\n");
     std::filesystem::remove_all(s.folder.path);
     EXPECT_EQ(s.materials.material_surface_code("FIRST"), 1);
-    EXPECT_FALSE(s.materials.save_unsaved_materials());
+    EXPECT_EQ(s.materials.save_unsaved_materials(), Saved::not_written);
+    EXPECT_EQ(s.materials.unsaved_message(Saved::not_written),
+              "KerWham! Could not save material database!!?\?!! (" + s.def_path +
+                  ": No such file or directory)\n");
     std::filesystem::create_directory(s.folder.path);
     EXPECT_EQ(s.materials.material_surface_code("SECOND"), 2);
     EXPECT_EQ(s.added(), "FIRST 1\r\nSECOND 2\r\n");
-    EXPECT_TRUE(s.materials.save_unsaved_materials());
+    EXPECT_EQ(s.materials.save_unsaved_materials(), Saved::all);
+}
+
+// A name that would begin a comment line is saved so that it reads back, and
+// looked up by the same rule, so it is asked once.
+TEST(MaterialName, ReadsBackFromMaterialDef) {
+    const struct {
+        const char *face, *name;
+    } rows[] = {
+        {"RED PLASTIC", "RED_PLASTIC"},
+        {" a\tb\vc\fd  ", "_a_b_c_d__"},
+        {"", "NO_MATERIAL"},
+        {"#PAINT", "_PAINT"},
+        {"#", "_"},
+        {"A#B", "A#B"},
+        {" #x", "_#x"},
+    };
+    for (const auto &row : rows) {
+        std::string name;
+        kestrio::make_material_name(row.face, name);
+        EXPECT_EQ(name, row.name) << row.face;
+        EXPECT_EQ(pairs_of(name + " 5\r\n"), name + " 5;");
+    }
 }
 
 TEST(MaterialSurfaceCode, CodesFromBit15UpAreSavedNegative) {
@@ -234,3 +300,106 @@ TEST(MaterialSurfaceCode, CodesFromBit15UpAreSavedNegative) {
 }
 
 } // namespace
+
+namespace append {
+
+// material.def in a scratch folder, extended by append_materials.
+struct DefFile {
+    explicit DefFile(std::string_view text) : path(folder.path + "/material.def") {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    bool append(std::vector<kestrio::Material> materials, std::size_t limit = 100) {
+        return kestrio::append_materials(path, materials, limit, outcome, error);
+    }
+    ScratchFolder folder;
+    std::string path;
+    kestrio::SaveOutcome outcome;
+    std::string error;
+};
+
+TEST(AppendMaterials, ExtendsTheFileItselfKeepingEveryByte) {
+    const struct {
+        std::string_view before, after;
+    } rows[] = {
+        {"", "NEW 5\r\n"},
+        {"# shared\r\nRED 1\r\n", "# shared\r\nRED 1\r\nNEW 5\r\n"},
+        // A last line without its line end, cut short or typed so, is ended first.
+        {"RED 1\nLOS", "RED 1\nLOS\r\nNEW 5\r\n"},
+        {"RED 1\r", "RED 1\r\r\nNEW 5\r\n"},
+        // What follows a Ctrl-Z is not read: new lines go before it.
+        {"RED 1\r\n\x1a", "RED 1\r\nNEW 5\r\n\x1a"},
+        {"RED 1\x1aold notes", "RED 1\r\nNEW 5\r\n\x1aold notes"},
+    };
+    for (const auto &row : rows) {
+        DefFile def(row.before);
+        const std::string link = def.folder.path + "/linked.def";
+        ASSERT_EQ(::link(def.path.c_str(), link.c_str()), 0);
+        struct stat before {};
+        ::stat(def.path.c_str(), &before);
+        ASSERT_TRUE(def.append({{"NEW", 5}})) << def.error;
+        EXPECT_EQ(contents_of(def.path), row.after);
+        // The same file: a hard link sees the new line.
+        EXPECT_EQ(contents_of(link), row.after);
+        struct stat after {};
+        ::stat(def.path.c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_FALSE(def.outcome.full());
+    }
+}
+
+TEST(AppendMaterials, KeepsTheFilesCodeOfANameSavedMeanwhile) {
+    DefFile def("GOLD 100\r\nsilver -25536\r\n");
+    ASSERT_TRUE(def.append({{"gold", 200}, {"NEW", 1}, {"SILVER", 40000}, {"Silver", 5}}));
+    EXPECT_EQ(contents_of(def.path), "GOLD 100\r\nsilver -25536\r\nNEW 1\r\n");
+    ASSERT_EQ(def.outcome.saved_meanwhile.size(), 2u);
+    EXPECT_EQ(def.outcome.saved_meanwhile[0].name, "gold");
+    EXPECT_EQ(def.outcome.saved_meanwhile[0].saved_code, 100);
+    EXPECT_EQ(def.outcome.saved_meanwhile[0].used_code, 200);
+    EXPECT_EQ(def.outcome.saved_meanwhile[1].name, "Silver");
+}
+
+// The limit counts the distinct names in the file as it is when saving.
+TEST(AppendMaterials, TheLimitCountsDistinctNamesInTheFile) {
+    std::string names;
+    for (int i = 0; i < 97; ++i)
+        names += "M" + std::to_string(i) + " " + std::to_string(i) + "\r\nm0 0\r\n";
+    DefFile def(names);
+    ASSERT_TRUE(def.append({{"A", 1}, {"B", 2}, {"C", 3}}));
+    EXPECT_EQ(contents_of(def.path), names + "A 1\r\nB 2\r\n");
+    EXPECT_EQ(def.outcome.first_not_saved, 2u);
+    ASSERT_TRUE(def.append({{"A", 1}}));
+    EXPECT_FALSE(def.outcome.full());
+}
+
+TEST(AppendMaterials, AFailedWriteLeavesTheFileAsItWas) {
+    for (std::string_view before : {std::string_view("R 1\r\n"), std::string_view("R 1\r\n\x1a")}) {
+        DefFile def(before);
+        struct rlimit old {};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+        // Room for part of the new line only.
+        struct rlimit limit = old;
+        limit.rlim_cur = before.size() + 3;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool saved = def.append({{"NEW", 5}});
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, ignored);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(def.error, "File too large");
+        EXPECT_EQ(contents_of(def.path), before);
+    }
+}
+
+TEST(AppendMaterials, SaysWhyTheFileCannotBeWritten) {
+    DefFile def("");
+    std::filesystem::remove(def.path);
+    std::filesystem::create_directory(def.path);
+    EXPECT_FALSE(def.append({{"NEW", 5}}));
+    EXPECT_EQ(def.error, "Is a directory");
+    std::filesystem::remove(def.path);
+    std::filesystem::create_symlink("material.def", def.path);
+    EXPECT_FALSE(def.append({{"NEW", 5}}));
+    EXPECT_EQ(def.error, "Too many levels of symbolic links");
+}
+
+} // namespace append

@@ -127,17 +127,4 @@ TEST(FaceLine, ReadsIndicesAndTheRestAfterMtl) {
     EXPECT_FALSE(f.material);
 }
 
-TEST(MaterialName, EveryWhiteSpaceCharacterBecomesAnUnderscore) {
-    std::string name;
-    make_material_name("RED PLASTIC", name);
-    EXPECT_EQ(name, "RED_PLASTIC");
-    make_material_name(" a\tb\vc\fd  ", name);
-    EXPECT_EQ(name, "_a_b_c_d__");
-    make_material_name("", name);
-    EXPECT_EQ(name, "NO_MATERIAL");
-    std::string object = "Box 01\t";
-    underscore_blanks(object);
-    EXPECT_EQ(object, "Box_01\t");
-}
-
 } // namespace

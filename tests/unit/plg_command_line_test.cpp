@@ -68,7 +68,7 @@ struct FilterRun {
     }
 };
 
-TEST(StartConversion, OptionsAreWholeWordsAndTheNameIsOneWord) {
+TEST(StartConversion, OptionsAreWholeWordsAndTheNameIsTakenAsTyped) {
     const struct {
         plg::Arguments args;
         bool double_sided;
@@ -81,6 +81,9 @@ TEST(StartConversion, OptionsAreWholeWordsAndTheNameIsOneWord) {
         {{"-d10"}, false, 1, "thing", ""}, // an option ignored, not "-d"
         {{"-double", "-D", "3"}, false, 3, "thing", ""},
         {{"2", "-d"}, false, 2, "-d", ""}, // after the scale, the name
+        // The object writer makes any name read back.
+        {{"2", "my box"}, false, 2, "my box", ""},
+        {{"2", ""}, false, 2, "", ""},
         {{"2", "a-b", "x"},
          false,
          2,
@@ -111,9 +114,7 @@ TEST(StartConversion, AWrongCommandLineWritesNothing) {
         const char *problem;
     } rows[] = {
         {{"-d10", "box"}, "the scale \"box\" is not a number"},
-        {{"2", "my box"}, "the name \"my box\" is not one word"},
-        {{"2", "tab\tbox"}, "the name \"tab\tbox\" is not one word"},
-        {{"2", ""}, "the name \"\" is not one word"},
+        {{"box", "2"}, "the scale \"box\" is not a number"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.args));

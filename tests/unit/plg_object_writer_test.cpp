@@ -1,4 +1,5 @@
 #include "plg/numbers.hpp"
+#include "plg/object_names.hpp"
 #include "plg/object_writer.hpp"
 #include "plg/surface_code.hpp"
 
@@ -39,7 +40,46 @@ TEST(ObjectWriter, HeaderVertexAndPolygonLines) {
                   plg::ObjectWriter object(o, decimal_style, "", {0, 2});
                   object.polygon_and_twin(0x8000, quad, plg::IndexOrder::reversed, 7);
               }),
-              " 0 2\r\n-32768 4 3 2 1 0\r\n7 4 0 1 2 3\r\n");
+              "unnamed 0 2\r\n-32768 4 3 2 1 0\r\n7 4 0 1 2 3\r\n");
+}
+
+// Every name is written so that the suite's readers read it back as the
+// header's first word: not cut by white space or a comment, and no number.
+TEST(ObjectWriter, WritesNamesThatReadBack) {
+    const struct {
+        const char *name;
+        const char *written;
+    } rows[] = {
+        {"cube", "cube"},
+        {"\"Big\"", "\"Big\""},
+        {"caf\xE9", "caf\xE9"},
+        {"my cube", "my_cube"},
+        {"Box#1", "Box_1"},
+        {"a*b", "a_b"},
+        {" \tx\r\x01\x1A\x1F\x7F", "__x_____"},
+        {"", "unnamed"},
+        {"123", "_123"},
+        {"-1.5e3", "_-1.5e3"},
+        {"0x1F", "_0x1F"},
+        {"3cube", "_3cube"},
+        {".5", "_.5"},
+        {"-x", "-x"},
+        {"1 2", "_1_2"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(plg::reads_back_as_object_name(row.name),
+                  std::string_view(row.name) == row.written);
+        EXPECT_EQ(written([&](auto &o) { plg::ObjectWriter object(o, hex_style, row.name, {}); }),
+                  std::string(row.written) + " 0 0\r\n");
+    }
+    // The parts of a split object take the name as written.
+    EXPECT_EQ(written([&](auto &o) {
+                  plg::ObjectWriter object(o, hex_style, "my obj", {0, 40000});
+                  for (int p = 0; p < 40000; ++p)
+                      object.polygon(1, {});
+              }).substr(0, 18),
+              "my_obj_1 0 32767\r\n");
 }
 
 TEST(ObjectWriter, CountsWhatIsWritten) {
@@ -90,7 +130,7 @@ TEST(ObjectWriter, VertexOutOfRangeEndsTheRunWithTheOneMessage) {
           plg::RunFailure::output,
           "\n"},
          "",
-         "\nvertex 2 of 3 in object (no name): coordinate -5e+10 does not fit a 32-bit "
+         "\nvertex 2 of 3 in object unnamed: coordinate -5e+10 does not fit a 32-bit "
          "integer\n"},
     };
     for (const Row &r : rows) {
@@ -147,9 +187,9 @@ TEST(HeldObject, SplitsAtTheLimitsKeepingTwinsTogether) {
 }
 
 TEST(HeldObject, OnePartOrTwoNameTheirParts) {
-    EXPECT_EQ((plg::ObjectSplit{{40000, 2}, 1, 0}.message("")),
-              "object (no name): 40000 vertices and 2 polygons are more than one PLG object holds "
-              "(32767 of each); written as 1 object, _1");
+    EXPECT_EQ((plg::ObjectSplit{{40000, 2}, 1, 0}.message("unnamed")),
+              "object unnamed: 40000 vertices and 2 polygons are more than one PLG object holds "
+              "(32767 of each); written as 1 object, unnamed_1");
     EXPECT_EQ((plg::ObjectSplit{{3, 40000}, 2, 0}.message("fran")),
               "object fran: 3 vertices and 40000 polygons are more than one PLG object holds "
               "(32767 of each); written as 2 objects, fran_1 and fran_2");

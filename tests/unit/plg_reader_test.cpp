@@ -64,35 +64,64 @@ TEST(StrictPlgReader, SurfaceCodeForms) {
 
 // Counts that do not match the lines: the lines win, and the announced
 // counts stay beside them for the report.
-TEST(StrictPlgReader, LinesWinOverCounts) {
+// The lines decide where an object ends; the object holds no more than its
+// counts announce, and counts the lines beyond them.
+TEST(StrictPlgReader, LinesWinOverCountsAndTheObjectKeepsToThem) {
     struct {
         const char *what;
         const char *text;
-        std::size_t vertices, polygons, objects;
+        std::size_t vertices, polygons;
+        std::int64_t vertex_lines, polygon_lines;
+        std::size_t objects;
     } cases[] = {
-        {"fewer vertices: a polygon line comes early", "a 4 1\n0 0 0\n1 0 0\n1 3 0 1 0\n", 2, 1, 1},
+        {"fewer vertices: a polygon line comes early", "a 4 1\n0 0 0\n1 0 0\n1 3 0 1 0\n", 2, 1, 2,
+         1, 1},
         {"more vertices: vertex lines before the first polygon",
-         "a 2 1\n0 0 0\n1 0 0\n0 5 0\n1 3 0 1 2\n", 3, 1, 1},
-        {"a one-index polygon stays a polygon", "a 1 2\n0 0 0\n1 1 0\n2 1 0\n", 1, 2, 1},
+         "a 2 1\n0 0 0\n1 0 0\n0 5 0\n1 3 0 1 2\n", 2, 1, 3, 1, 1},
+        {"a one-index polygon stays a polygon", "a 1 2\n0 0 0\n1 1 0\n2 1 0\n", 1, 2, 1, 2, 1},
         {"fewer polygons: the next header comes early", "a 1 3\n0 0 0\n1 1 0\nb 1 0\n0 0 0\n", 1, 1,
-         2},
-        {"more polygons", "a 1 1\n0 0 0\n1 1 0\n1 1 0\n", 1, 2, 1},
-        {"the input ends among the vertices", "a 5 5\n0 0 0\n", 1, 0, 1},
-        {"the input ends among the polygons", "a 1 5\n0 0 0\n1 1 0\n", 1, 1, 1},
-        {"a new object among the vertices", "a 3 0\n0 0 0\nb 1 0\n0 0 0\n", 1, 0, 2},
+         1, 1, 2},
+        {"more polygons", "a 1 1\n0 0 0\n1 1 0\n1 1 0\n", 1, 1, 1, 2, 1},
+        {"no polygons announced", "a 1 0\n0 0 0\n1 1 0\n1 1 0\n1 2 3\n", 1, 0, 1, 3, 1},
+        {"the input ends among the vertices", "a 5 5\n0 0 0\n", 1, 0, 1, 0, 1},
+        {"the input ends among the polygons", "a 1 5\n0 0 0\n1 1 0\n", 1, 1, 1, 1, 1},
+        {"a new object among the vertices", "a 3 0\n0 0 0\nb 1 0\n0 0 0\n", 1, 0, 1, 0, 2},
     };
     for (const auto &c : cases) {
         const auto objects = read(c.text);
         ASSERT_EQ(objects.size(), c.objects) << c.what;
         EXPECT_EQ(objects[0].vertices.size(), c.vertices) << c.what;
         EXPECT_EQ(objects[0].polygons.size(), c.polygons) << c.what;
+        EXPECT_EQ(objects[0].vertex_line_count, c.vertex_lines) << c.what;
+        EXPECT_EQ(objects[0].polygon_line_count, c.polygon_lines) << c.what;
     }
     const auto short_line = read("a 3 1\n0 0 0\n1 0 0\n2 0 0\n1 4 0 1 2\n");
     EXPECT_EQ(short_line[0].polygons[0].announced_count, 4);
     EXPECT_EQ(short_line[0].polygons[0].index_count, 3u);
-    // Indices are kept as written, whatever they name.
-    const auto far = read("a 1 1\n0 0 0\n1 3 -1 70000 0x7FFFFFFFFF\n");
+    EXPECT_EQ(short_line[0].polygons[0].line_index_count, 3u);
+    // Indices are kept as written, whatever they name, up to the count.
+    const auto far = read("a 1 1\n0 0 0\n1 3 -1 70000 0x7FFFFFFFFF 5 6\n");
     EXPECT_EQ(indices(far[0], 0), (std::vector<std::int64_t>{-1, 70000, 0x7FFFFFFFFF}));
+    EXPECT_EQ(far[0].polygons[0].line_index_count, 5u);
+}
+
+// A line of more words than any polygon line can use is read through, each
+// word checked, none kept beyond the count.
+TEST(StrictPlgReader, ALineOfMillionsOfIndicesKeepsItsCount) {
+    std::string line = "a 3 1\n0 0 0\n1 0 0\n0 1 0\n1 3 0 1 2";
+    for (int i = 0; i < 100000; ++i)
+        line += " 9";
+    const auto objects = read(line + "\n");
+    EXPECT_EQ(indices(objects[0], 0), (std::vector<std::int64_t>{0, 1, 2}));
+    EXPECT_EQ(objects[0].polygons[0].line_index_count, 100003u);
+    EXPECT_EQ(objects[0].indices.size(), 3u);
+    try {
+        read(line + " x9\n");
+        ADD_FAILURE() << "a word that is no number was read";
+    } catch (const plg::PlgReadError &e) {
+        EXPECT_EQ(std::string(e.what()), "expected an index of polygon 0 of object a; 'x9' is not "
+                                         "a number in decimal, octal or hexadecimal");
+    }
 }
 
 // An object as large as the counts go: `count` vertex lines and as many

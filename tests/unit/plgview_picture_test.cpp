@@ -334,6 +334,53 @@ TEST(Raster, NeighbouringTrianglesCoverEachPixelOnce) {
     }
 }
 
+// Passing over what cannot show changes no pixel: large triangles that hide
+// each other, planes stacked front to back and back to front a hair apart,
+// a triangle and its twin, and triangles filled twice, drawn with culling and
+// with every pixel tested.
+TEST(Raster, CullingChangesNoPixel) {
+    using P = plgview::ScreenPoint;
+    std::vector<std::array<P, 3>> triangles;
+    std::srand(7);
+    const auto random = [](double low, double high) {
+        return low + (high - low) * std::rand() / RAND_MAX;
+    };
+    for (int i = 0; i < 300; ++i)
+        triangles.push_back({P{random(-20, 120), random(-20, 120), random(0, 1)},
+                             P{random(-20, 120), random(-20, 120), random(0, 1)},
+                             P{random(-20, 120), random(-20, 120), random(0, 1)}});
+    for (double step : {1e-4, -1e-4, 1e-7, -1e-7})
+        for (int i = 0; i < 20; ++i) {
+            const double d = 0.5 + step * i;
+            triangles.push_back({P{-5, -5, d}, P{130, 3, d + 0.3}, P{2, 120, d - 0.2}});
+        }
+    triangles.push_back({P{3, 3, 2}, P{90, 10, 2.5}, P{10, 90, 2}});
+    triangles.push_back({P{3, 3, 2}, P{10, 90, 2}, P{90, 10, 2.5}});
+    for (int i = 0; i < 40; ++i)
+        triangles.push_back(triangles[std::size_t(std::rand()) % triangles.size()]);
+    const auto draw = [&](plgview::DepthCanvas::Culling culling) {
+        Image image(110, 110, plgview::background_colour);
+        plgview::DepthCanvas canvas(image, 3, 5, 100, culling);
+        Rgb colour{0, 0, 0};
+        for (const auto &t : triangles) {
+            colour.r = static_cast<std::uint8_t>(colour.r + 1);
+            colour.g = static_cast<std::uint8_t>(colour.g + 7);
+            canvas.fill(t[0], t[1], t[2], {colour, true, 5});
+        }
+        return image;
+    };
+    const Image culled = draw(plgview::DepthCanvas::Culling::on);
+    const Image tested = draw(plgview::DepthCanvas::Culling::off);
+    int differing = 0, drawn = 0;
+    for (int y = 0; y < 110; ++y)
+        for (int x = 0; x < 110; ++x) {
+            differing += !(culled.at(x, y) == tested.at(x, y));
+            drawn += !(tested.at(x, y) == plgview::background_colour);
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(drawn, 9000);
+}
+
 // Of two triangles that share an outlined edge, each row along the edge has
 // one pixel of it, wherever the edge falls between pixel centres.
 TEST(Raster, ASharedOutlineIsOnePixelWide) {
