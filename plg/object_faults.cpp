@@ -10,24 +10,28 @@ std::string counted(std::size_t n, const char *singular, const char *plural) {
 
 std::string polygon_name(std::size_t polygon) { return "polygon " + std::to_string(polygon); }
 
+// "the header announces 8 vertices; 7 vertex lines follow"
+std::optional<std::string> count_fault(std::int64_t announced_count, std::int64_t line_count,
+                                       const char *one, const char *many, const char *lines_one,
+                                       const char *lines_many) {
+    const auto announced = static_cast<std::size_t>(announced_count);
+    const auto found = static_cast<std::size_t>(line_count);
+    if (found == announced)
+        return std::nullopt;
+    return "the header announces " + counted(announced, one, many) + "; " +
+           counted(found, lines_one, lines_many);
+}
+
 } // namespace
 
 std::optional<std::string> vertex_count_fault(const Object &object) {
-    const auto announced = static_cast<std::size_t>(object.announced_vertices);
-    const auto found = static_cast<std::size_t>(object.vertex_line_count);
-    if (found == announced)
-        return std::nullopt;
-    return "the header announces " + counted(announced, "vertex", "vertices") + "; " +
-           counted(found, "vertex line follows", "vertex lines follow");
+    return count_fault(object.announced_vertices, object.vertex_line_count, "vertex", "vertices",
+                       "vertex line follows", "vertex lines follow");
 }
 
 std::optional<std::string> polygon_count_fault(const Object &object) {
-    const auto announced = static_cast<std::size_t>(object.announced_polygons);
-    const auto found = static_cast<std::size_t>(object.polygon_line_count);
-    if (found == announced)
-        return std::nullopt;
-    return "the header announces " + counted(announced, "polygon", "polygons") + "; " +
-           counted(found, "polygon line follows", "polygon lines follow");
+    return count_fault(object.announced_polygons, object.polygon_line_count, "polygon", "polygons",
+                       "polygon line follows", "polygon lines follow");
 }
 
 std::optional<std::string> index_count_fault(const Object &object, std::size_t polygon) {

@@ -181,8 +181,8 @@ Options parse_command_line(const plg::Arguments &args) {
         usage_error("-o names the file read: the picture would replace '" +
                     read_as(options.picture) + "'");
     if (replaces_input(options.page, options))
-        usage_error("--html names the file read: the page would replace '" +
-                    read_as(options.page) + "'");
+        usage_error("--html names the file read: the page would replace '" + read_as(options.page) +
+                    "'");
     return options;
 }
 
