@@ -221,7 +221,8 @@ void put_problems(JsonText &json, const std::vector<plg::Object> &objects,
                 ++listed;
             }
     json.end_array();
-    json.key("notListed").string(total > listed ? not_listed_words(total - listed, max_listed) : "");
+    json.key("notListed")
+        .string(total > listed ? not_listed_words(total - listed, max_listed) : "");
     json.end_object();
 }
 
