@@ -380,7 +380,9 @@ def write_hostile_plg(folder):
     header that announces one (1 MB); one polygon line of 3 million indices
     that name no vertex, after a count of 3 (6 MB); and, for comparison, a
     file of the same size whose headers announce what follows: three objects
-    of 32,767 full-size triangles each, every one of which is drawn."""
+    of 32,767 full-size triangles each, every one of which is drawn; and
+    20,000 parallel full-size triangles across the iso view, listed farthest
+    first (each nearer than all before it) and nearest first (1.2 MB)."""
     corners = "0 0 0\n1000 0 0\n0 1000 0\n"
     beyond = folder / "beyond.plg"
     beyond.write_text("soup 3 1\n" + corners + "1 3 0 1 2\n" * 100_000)
@@ -389,14 +391,28 @@ def write_hostile_plg(folder):
     announced = folder / "announced.plg"
     announced.write_text("".join(f"o{k} 3 {LIMIT}\n" + corners + "1 3 0 1 2\n" * LIMIT
                                  for k in range(3)))
+    planes = {}
+    for order, depths in (("farthest", range(20_000)), ("nearest", range(19_999, -1, -1))):
+        depths = list(depths)
+        text = []
+        for k in range(0, len(depths), 2_500):  # 7,500 vertices an object
+            part = depths[k:k + 2_500]
+            text.append(f"planes{k // 2_500} {3 * len(part)} {len(part)}\n")
+            text += [f"0 0 {z}\n100000 0 {z}\n0 100000 {z}\n" for z in part]
+            text += [f"0x10A8 3 {3 * t} {3 * t + 2} {3 * t + 1}\n" for t in range(len(part))]
+        planes[order] = folder / f"planes-{order}-first.plg"
+        planes[order].write_text("".join(text))
     return [("100,000 triangles beyond a count of 1", beyond, True),
             ("a line of 3 million indices beyond 3", indices, True),
-            ("3 objects of 32767 triangles, as counted", announced, False)]
+            ("3 objects of 32767 triangles, as counted", announced, False),
+            ("20,000 large planes, farthest first", planes["farthest"], True),
+            ("20,000 large planes, nearest first", planes["nearest"], True)]
 
 
 def plgview_bound_table(runner, args):
     """plgview's report and a 512-pixel picture of files that announce less
-    than they hold: at most 1 s for a file of 1 MB, memory a small multiple."""
+    than they hold, or hold many large polygons: at most 1 s for a file of
+    1 MB, memory a small multiple."""
     header = (f"{'input':<42} {'size':>7} {'report and picture':>18} {'peak mem':>9} "
               f"{'mem/size':>8} {'target':>8}")
     print(header)
@@ -411,8 +427,8 @@ def plgview_bound_table(runner, args):
         met = "" if not bounded else "met" if seconds * 1e6 / size <= 1.0 else "NOT MET"
         print(f"{what:<42} {size / 1e6:>5.2f}MB {seconds * 1000:>16.1f}ms {peak / 1024:>7.1f}MB "
               f"{peak * 1024 / size:>7.1f}x {target:>8} {met}")
-    print("\ntarget: at most 1 s for each MB of input, when the header announces less than the file\n"
-          "holds; the last row draws every polygon it announces, for comparison.")
+    print("\ntarget: at most 1 s for each MB of input; the row without a target draws every polygon\n"
+          "it announces, for comparison.")
 
 
 def memory_table(runner, args):

@@ -63,25 +63,61 @@ Fit fit_of(const std::vector<ObjectShape> &shapes, const Panel &panel, int label
     return fit;
 }
 
-void fill_shape(const ObjectShape &shape, const Fit &fit, const Panel &panel,
-                const PictureSettings &settings, DepthCanvas &canvas) {
-    std::vector<ScreenPoint> points;
-    for (const Face &face : shape.faces) {
-        // The front is the clockwise side, away from the normal.
-        const Vector3 n = panel.camera.to_view(face.normal);
-        Paint paint;
-        paint.stripes_behind = !face.marked;
-        paint.colour =
-            face.marked ? signal_colour
-                        : front_colour(face.code, light_on({-n.x, -n.y, -n.z}), settings.shading);
-        points.clear();
-        for (std::size_t c = face.first_corner; c < face.first_corner + face.corners; ++c)
-            points.push_back(fit.to_screen(panel.camera.to_view(shape.corners[c])));
-        for (std::size_t i = face.first_triangle; i < face.first_triangle + face.triangles; ++i) {
-            const plg::Triangle &t = shape.triangles[i];
-            paint.outline = settings.edges ? shape.outlines[i] : 0u;
-            canvas.fill(points[t[0]], points[t[1]], points[t[2]], paint);
+// How a face is painted, its outlines aside.
+Paint paint_of(const Face &face, const Panel &panel, const PictureSettings &settings) {
+    // The front is the clockwise side, away from the normal.
+    const Vector3 n = panel.camera.to_view(face.normal);
+    Paint paint;
+    paint.stripes_behind = !face.marked;
+    paint.colour = face.marked
+                       ? signal_colour
+                       : front_colour(face.code, light_on({-n.x, -n.y, -n.z}), settings.shading);
+    return paint;
+}
+
+// A triangle to fill, by where it stands in the shapes, and its nearest depth.
+struct Fill {
+    float nearest;
+    std::uint32_t shape, face, triangle;
+};
+
+// Triangles are filled nearest first, so that what lies behind something
+// already filled costs little (the canvas passes over whole blocks of it),
+// whatever order a file lists its polygons in. A front beats a back at the
+// same depth in either order, and triangles equally near keep the order of
+// the file; only where two fronts lie in one plane and overlap does the one
+// that reaches nearer take the pixels they share.
+void fill_shapes(const std::vector<ObjectShape> &shapes, const Fit &fit, const Panel &panel,
+                 const PictureSettings &settings, DepthCanvas &canvas) {
+    const auto screen_corner = [&](const ObjectShape &shape, const Face &face, std::uint32_t c) {
+        return fit.to_screen(panel.camera.to_view(shape.corners[face.first_corner + c]));
+    };
+    std::vector<Fill> fills;
+    for (std::uint32_t s = 0; s < shapes.size(); ++s) {
+        const ObjectShape &shape = shapes[s];
+        for (std::uint32_t f = 0; f < shape.faces.size(); ++f) {
+            const Face &face = shape.faces[f];
+            for (std::size_t i = face.first_triangle; i < face.first_triangle + face.triangles;
+                 ++i) {
+                const plg::Triangle &t = shape.triangles[i];
+                float nearest = -std::numeric_limits<float>::infinity();
+                for (std::uint32_t c : t)
+                    nearest =
+                        std::max(nearest, static_cast<float>(screen_corner(shape, face, c).depth));
+                fills.push_back({nearest, s, f, static_cast<std::uint32_t>(i)});
+            }
         }
+    }
+    std::stable_sort(fills.begin(), fills.end(),
+                     [](const Fill &a, const Fill &b) { return a.nearest > b.nearest; });
+    for (const Fill &fill : fills) {
+        const ObjectShape &shape = shapes[fill.shape];
+        const Face &face = shape.faces[fill.face];
+        const plg::Triangle &t = shape.triangles[fill.triangle];
+        Paint paint = paint_of(face, panel, settings);
+        paint.outline = settings.edges ? shape.outlines[fill.triangle] : 0u;
+        canvas.fill(screen_corner(shape, face, t[0]), screen_corner(shape, face, t[1]),
+                    screen_corner(shape, face, t[2]), paint);
     }
 }
 
@@ -166,8 +202,7 @@ void draw_panel(const std::vector<ObjectShape> &shapes, const Panel &panel,
     const int band = scale > 0 ? (glyph_height + 4) * scale : 0;
     const Fit fit = fit_of(shapes, panel, band);
     DepthCanvas canvas(image, panel.left, panel.top, panel.size);
-    for (const ObjectShape &shape : shapes)
-        fill_shape(shape, fit, panel, settings, canvas);
+    fill_shapes(shapes, fit, panel, settings, canvas);
     for (const ObjectShape &shape : shapes)
         mark_points(shape, fit, panel, image);
     if (scale == 0)
