@@ -471,6 +471,26 @@ TEST(Picture, NoBackFaceShowsThroughAClosedObject) {
         }
 }
 
+// Triangles are filled nearest first, so the order a file lists its polygons
+// in changes no pixel of a closed object, with or without its edges.
+TEST(Picture, TheOrderOfThePolygonsChangesNoPixel) {
+    const plg::Object listed = torus(32, 16);
+    plg::Object reversed = listed;
+    std::reverse(reversed.polygons.begin(), reversed.polygons.end());
+    for (bool edges : {false, true})
+        for (View view : {View::iso, View::front, View::top, View::side}) {
+            plgview::PictureSettings settings = settings_of(view, 256);
+            settings.edges = edges;
+            const Image a = plgview::draw_picture({listed}, settings);
+            const Image b = plgview::draw_picture({reversed}, settings);
+            int differing = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x)
+                    differing += a.at(x, y) != b.at(x, y);
+            EXPECT_EQ(differing, 0) << plgview::view_name(view) << (edges ? ", edges" : "");
+        }
+}
+
 // Two quads side by side facing the front view, their shared edge at x = 10.
 TEST(Picture, EdgesOutlineEachPolygonButNotItsTriangles) {
     plg::Object object;
