@@ -49,6 +49,12 @@ ONE_FACE = scene('Named object: "Box"', "Tri-mesh, Vertices: 1 Faces: 1",
 OLD_PLG = b"old plg\r\n"
 
 
+def kill_if_running(proc):
+    if proc.poll() is None:
+        proc.kill()
+        proc.wait()
+
+
 def start_at_prompt(test, folder, answers, material, **popen):
     """Starts `kestrio box` in `folder` with its answers and messages on pipes,
     gives it `answers`, and returns the process once it asks about `material`.
@@ -57,9 +63,7 @@ def start_at_prompt(test, folder, answers, material, **popen):
                             stdout=subprocess.PIPE, cwd=folder, **popen)
 
     def end():
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
+        kill_if_running(proc)
         proc.stdin.close()
         proc.stdout.close()
     test.addCleanup(end)
@@ -733,7 +737,8 @@ class Terminal(unittest.TestCase):
 
     def start_on_terminal(self, scene_bytes, stderr):
         """Starts kestrio box in a scratch folder with standard input and output
-        on a pseudo-terminal; returns the process, the folder and the master end."""
+        on a pseudo-terminal; returns the process, the folder and the master end.
+        A process the test leaves running is killed when the test ends."""
         folder = Path(tempfile.mkdtemp(prefix="plg-kestrio-pty-"))
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
         (folder / "box.asc").write_bytes(scene_bytes)
@@ -742,6 +747,7 @@ class Terminal(unittest.TestCase):
                                 stderr=stderr, cwd=folder, start_new_session=True)
         os.close(slave)
         self.addCleanup(os.close, master)
+        self.addCleanup(kill_if_running, proc)
         self.output, self.seen = b"", 0
         return proc, folder, master
 
@@ -749,29 +755,24 @@ class Terminal(unittest.TestCase):
         proc, folder, master = self.start_on_terminal(scene(
             "Tri-mesh, Vertices: 1 Faces: 2", "Vertex 0: X: 0 Y: 0 Z: 0",
             "Face 0: A:0 B:0 C:0 Mtl:RED", "Face 1: A:0 B:0 C:0 Mtl:BLUE"), subprocess.PIPE)
-        try:
-            self.read_until(master, b"Material RED Fixed/Cosine/Metal/Glass: ")
-            os.write(master, b"m")
-            after_key = self.read_until(master, b"  1 = Red")
-            self.assertEqual(after_key.strip(b"\r\n"), b"  1 = Red", "the key was echoed")
-            self.read_until(master, b"Metal base color: (1 - 15) ->")
-            os.write(master, b"4\n")
-            self.read_until(master, b"Color cycle offset (0 - 255) ->")
-            # The 5 left on this line must not answer the next material's prompts.
-            os.write(master, b"7 5\n")
-            self.read_until(master, b"Material BLUE Fixed/Cosine/Metal/Glass: ")
-            os.write(master, b"f")
-            self.read_until(master, b"Fixed color index ->")
-            lflag = termios.tcgetattr(master)[3]
-            self.assertTrue(lflag & termios.ECHO and lflag & termios.ICANON,
-                            "terminal mode not restored after the key")
-            os.write(master, b"300\n")
-            self.read_until(master, b"Resulting cidx = 300 (300)")
-            status = proc.wait(timeout=20)
-        finally:
-            if proc.poll() is None:
-                proc.kill()
-                proc.wait()
+        self.read_until(master, b"Material RED Fixed/Cosine/Metal/Glass: ")
+        os.write(master, b"m")
+        after_key = self.read_until(master, b"  1 = Red")
+        self.assertEqual(after_key.strip(b"\r\n"), b"  1 = Red", "the key was echoed")
+        self.read_until(master, b"Metal base color: (1 - 15) ->")
+        os.write(master, b"4\n")
+        self.read_until(master, b"Color cycle offset (0 - 255) ->")
+        # The 5 left on this line must not answer the next material's prompts.
+        os.write(master, b"7 5\n")
+        self.read_until(master, b"Material BLUE Fixed/Cosine/Metal/Glass: ")
+        os.write(master, b"f")
+        self.read_until(master, b"Fixed color index ->")
+        lflag = termios.tcgetattr(master)[3]
+        self.assertTrue(lflag & termios.ECHO and lflag & termios.ICANON,
+                        "terminal mode not restored after the key")
+        os.write(master, b"300\n")
+        self.read_until(master, b"Resulting cidx = 300 (300)")
+        status = proc.wait(timeout=20)
         stderr = proc.stderr.read()
         proc.stderr.close()
         self.assertEqual(stderr, b"")
@@ -780,15 +781,10 @@ class Terminal(unittest.TestCase):
 
     def test_ctrl_d_at_the_key_ends_the_input(self):
         proc, folder, master = self.start_on_terminal(ONE_FACE, subprocess.DEVNULL)
-        try:
-            self.read_until(master, b"Material NEW Fixed/Cosine/Metal/Glass: ")
-            os.write(master, b"\x04")
-            self.read_until(master, b"no surface given for material NEW")
-            status = proc.wait(timeout=20)
-        finally:
-            if proc.poll() is None:
-                proc.kill()
-                proc.wait()
+        self.read_until(master, b"Material NEW Fixed/Cosine/Metal/Glass: ")
+        os.write(master, b"\x04")
+        self.read_until(master, b"no surface given for material NEW")
+        status = proc.wait(timeout=20)
         self.assertEqual(status, 1)
         self.assertEqual(sorted(p.name for p in folder.iterdir()), ["box.asc"])
 
@@ -798,20 +794,15 @@ class Terminal(unittest.TestCase):
             "Tri-mesh, Vertices: 1 Faces: 2", "Vertex 0: X: 0 Y: 0 Z: 0",
             "Face 0: A:0 B:0 C:0 Mtl:FIRST", "Face 1: A:0 B:0 C:0 Mtl:SECOND"), subprocess.DEVNULL)
         (folder / "box.plg").write_bytes(OLD_PLG)
-        try:
-            self.read_until(master, b"Material FIRST Fixed/Cosine/Metal/Glass: ")
-            os.write(master, b"f")
-            self.read_until(master, b"Fixed color index ->")
-            os.write(master, b"1\n")
-            self.read_until(master, b"Material SECOND Fixed/Cosine/Metal/Glass: ")
-            lflag = termios.tcgetattr(master)[3]
-            self.assertFalse(lflag & termios.ECHO, "the key is not read without echo")
-            proc.send_signal(signal.SIGINT)
-            status = proc.wait(timeout=20)
-        finally:
-            if proc.poll() is None:
-                proc.kill()
-                proc.wait()
+        self.read_until(master, b"Material FIRST Fixed/Cosine/Metal/Glass: ")
+        os.write(master, b"f")
+        self.read_until(master, b"Fixed color index ->")
+        os.write(master, b"1\n")
+        self.read_until(master, b"Material SECOND Fixed/Cosine/Metal/Glass: ")
+        lflag = termios.tcgetattr(master)[3]
+        self.assertFalse(lflag & termios.ECHO, "the key is not read without echo")
+        proc.send_signal(signal.SIGINT)
+        status = proc.wait(timeout=20)
         self.assertEqual(status, -signal.SIGINT)
         lflag = termios.tcgetattr(master)[3]
         self.assertTrue(lflag & termios.ECHO and lflag & termios.ICANON,
