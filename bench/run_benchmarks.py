@@ -60,10 +60,10 @@ import sys
 import tempfile
 from pathlib import Path
 
-LIMIT = 32767
+LIMIT = 32767  # vertex and polygon counts are signed 16-bit
 SOURCE_DIR = Path(__file__).resolve().parents[1]
 CORPUS_DIR = Path(os.environ.get("PLG_CORPUS_DIR", SOURCE_DIR.parent / "shared" / "corpus"))
-CITY_SCENE = "asc/secondreality_city.asc"  # vertex and polygon counts are signed 16-bit
+CITY_SCENE = "asc/secondreality_city.asc"
 SMALL = 100
 
 
@@ -375,9 +375,9 @@ def plgview_table(runner, args):
 
 
 def write_hostile_plg(folder):
-    """Files of which plgview must do no more than the header announces: the
-    issue of a million-polygon soup, 100,000 full-size triangles after a
-    header that announces one (1 MB); one polygon line of 3 million indices
+    """Files of which plgview must do no more than the header announces: a
+    soup of 100,000 full-size triangles after a header that announces one
+    (1 MB); one polygon line of 3 million indices
     that name no vertex, after a count of 3 (6 MB); and, for comparison, a
     file of the same size whose headers announce what follows: three objects
     of 32,767 full-size triangles each, every one of which is drawn; and
