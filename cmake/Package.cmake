@@ -6,12 +6,12 @@ set(CPACK_PACKAGE_CONTACT "${PLG_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Converters from old 3D object text formats to PLG")
 # Lines of at most 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Six command-line converters that turn 3D Studio ASCII scenes (kestrio),
+    "Five command-line converters that turn 3D Studio ASCII scenes (kestrio),
 OFF objects (marvolt), SRF surfaces (tuvara), SHD objects (brenlo) and
-Movie.BYU objects (wickam) into PLG polygon objects, and weld the close
-vertices of a PLG object (jointex); a viewer that reports on PLG files,
-finds what is wrong with them and draws them (plgview); and a filter that
-turns PLG objects to face outward and reduces them to a polygon budget
+Movie.BYU objects (wickam) into PLG polygon objects; a welder that merges
+the close vertices of PLG objects (jointex); a viewer that reports on PLG
+files, finds what is wrong with them and draws them (plgview); and a filter
+that turns PLG objects to face outward and reduces them to a polygon budget
 (plgfit).")
 set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}_${CPACK_PACKAGE_VERSION}")
 set(CPACK_STRIP_FILES ON)
