@@ -56,9 +56,14 @@ export async function openPage(browser, file, { width = 1100, height = 800 } = {
     return request.abort();
   });
   await tab.goto(url, { waitUntil: 'load' });
-  // The first frame is drawn in the first animation frame after the load.
-  await tab.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  await frameDrawn(tab);
   return { tab, requests, errors };
+}
+
+// Waits until the page has drawn the frame that a load or an input asked
+// for: it is drawn in the next animation frame, and shown by the one after.
+export async function frameDrawn(tab) {
+  await tab.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 }
 
 // The picture as the browser shows it, labels included, as PNG bytes.

@@ -3,7 +3,7 @@
 // With N, the Nth problem of the list (from 1) is chosen first, with the keys.
 // Ends with 77 where Chromium or puppeteer-core (npm ci here) is missing.
 import fs from 'node:fs';
-import { chromiumPath, launch, loadPuppeteer, openPage } from './browser.mjs';
+import { chromiumPath, frameDrawn, launch, loadPuppeteer, openPage } from './browser.mjs';
 
 const [page, out, problem] = process.argv.slice(2);
 if (!page || !out) {
@@ -21,7 +21,7 @@ try {
   if (problem) {
     await tab.focus('#problems');
     for (let i = 0; i < Number(problem); ++i) await tab.keyboard.press('ArrowDown');
-    await tab.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    await frameDrawn(tab);
   }
   if (errors.length > 0) throw new Error(`the page reported: ${errors.join('; ')}`);
   fs.writeFileSync(out, await tab.screenshot());

@@ -13,7 +13,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromiumPath, launch, loadPuppeteer, openPage, screenshotOfPicture } from './browser.mjs';
+import { chromiumPath, frameDrawn, launch, loadPuppeteer, openPage, screenshotOfPicture } from './browser.mjs';
 import { compare, decodePng, mirrored, pixel, sameView } from './png.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -149,7 +149,7 @@ for (const real of realObjects) {
     // Choosing the first problem turns the view to it and marks it in the middle.
     await tab.focus('#problems');
     await tab.keyboard.press('ArrowDown');
-    await tab.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    await frameDrawn(tab);
     const found = await shot(tab);
     assert(!sameView(compare(turned, found, BACKGROUND)), 'choosing a problem left the view as it was');
     assert(signalNearMiddle(found, 40) > 20, 'the chosen problem is not marked in the middle of the picture');
@@ -172,7 +172,7 @@ test('crafted faults: every problem is found, and a hostile name stays text', as
   await tab.focus('#picture');
   for (let i = 0; i < problems.length; ++i) {
     await tab.keyboard.press('n');
-    await tab.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    await frameDrawn(tab);
     const image = await shot(tab);
     const chosen = await tab.$eval('#problems', (list) => list.selectedIndex);
     assert(chosen === i, `n chose problem ${chosen}, not ${i}`);
@@ -260,7 +260,7 @@ test('the page works offline', async () => {
   const tab = await browser.newPage();
   await tab.setOfflineMode(true);
   await tab.goto('file://' + path.join(work, 'cube.html'), { waitUntil: 'load' });
-  await tab.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  await frameDrawn(tab);
   const image = decodePng(await screenshotOfPicture(tab));
   assert(covered(image) > 0.3 * image.width * image.height, 'offline, the page drew nothing');
   await tab.close();
