@@ -21,8 +21,8 @@ namespace {
 constexpr std::uint16_t shd_surface_code = plg::compose_surface_code(plg::Shading::cosine, 5, 0xA8);
 constexpr std::size_t index_table_size = 100;
 
-// Options first (any whose second character is 'd' asks for twins, the
-// others are ignored silently), then the scale and the name.
+// Options first ("-d" asks for twins, any other is ignored silently), then
+// the scale and the name.
 constexpr plg::FilterUsage usage{
     "brenlo", "an SHD object", "brenlo [-d] [scale [name]] < in.shd > out.plg",
     "Converts an SHD object on standard input into one PLG object on standard output.\n"

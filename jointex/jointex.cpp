@@ -91,15 +91,18 @@ Header read_header(plg::UsefulLineReader &lines) {
     return *header;
 }
 
-// A header line and nothing else, whose name is no number, as the first word
-// of a polygon or vertex line is: "3cube 8 6" is a header, "1.5 2 3" is not.
-bool reads_as_header(std::string_view line) {
+// The header of a line that holds a header and nothing else, whose name is
+// no number, as the first word of a polygon or vertex line is: "3cube 8 6" is
+// a header, "1.5 2 3" is not. Empty for any other line.
+std::optional<Header> header_alone(std::string_view line) {
     plg::LineCursor words(line);
-    if (!header_of(line) || plg::is_number_word(plg::read_word(words)))
-        return false;
+    if (plg::is_number_word(plg::read_word(words)))
+        return std::nullopt;
     for (int field = 1; field < 3; ++field)
         plg::read_word(words);
-    return plg::read_word(words).empty();
+    if (!plg::read_word(words).empty())
+        return std::nullopt;
+    return header_of(line);
 }
 
 bool holds_only_blanks(std::string_view line) {
@@ -115,8 +118,8 @@ std::optional<Header> next_header(plg::UsefulLineReader &lines, plg::TextWriter 
     std::string_view line;
     while (lines.next(line))
         if (!holds_only_blanks(line)) {
-            if (reads_as_header(line))
-                return header_of(line);
+            if (std::optional<Header> header = header_alone(line))
+                return header;
             err << usage.tool << ": warning: line " << static_cast<long long>(lines.line_number())
                 << " is not the header of an object (a name and two counts); the input ends "
                    "there\n";

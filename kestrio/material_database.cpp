@@ -57,10 +57,9 @@ void MaterialDatabase::read_entries(plg::TextReader &in) {
                     "passed over";
             continue;
         }
-        if (!places_.try_emplace(folded_name(material.name), table_.size()).second)
+        if (!codes_.try_emplace(folded_name(material.name), material.code).second)
             continue;
-        table_.push_back(material);
-        if (table_.size() >= capacity)
+        if (codes_.size() >= capacity)
             fail(status_failed, "KerWham!\a Oh no!\a Please!\a Spare me this!\a Oh Oh!\a"
                                 "MATERIALS.DEF has more than " +
                                     std::to_string(capacity) + " materials!");
@@ -75,19 +74,18 @@ std::uint16_t MaterialDatabase::material_surface_code(std::string_view name) {
     if (equal_ignoring_case(name, cache_name_))
         return cache_code_;
     std::string key = folded_name(name);
-    if (const auto found = places_.find(key); found != places_.end()) {
+    if (const auto found = codes_.find(key); found != codes_.end()) {
         cache_name_.assign(name);
-        cache_code_ = table_[found->second].code;
+        cache_code_ = found->second;
         return cache_code_;
     }
     cache_name_.assign(name);
     cache_code_ = dialogue_.ask_surface_code(name);
     // The answers given before this one are kept; this one is not.
-    if (table_.size() + 1 >= capacity)
+    if (codes_.size() + 1 >= capacity)
         fail(status_failed, add_limit_message());
-    places_.emplace(std::move(key), table_.size());
-    table_.push_back(Material{std::string(name), cache_code_});
-    unsaved_.push_back(table_.back());
+    codes_.emplace(std::move(key), cache_code_);
+    unsaved_.push_back(Material{std::string(name), cache_code_});
     if (save_unsaved_materials() == Saved::file_full)
         fail(status_failed, add_limit_message());
     return cache_code_;

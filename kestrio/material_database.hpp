@@ -49,15 +49,14 @@ class MaterialDatabase {
     // not be written, or that it is full.
     std::string unsaved_message(Saved saved) const;
 
-    std::size_t size() const { return table_.size(); }
+    std::size_t size() const { return codes_.size(); }
 
   private:
     std::string path_;
     plg::TextWriter &out_;
     MaterialDialogue dialogue_;
-    std::vector<Material> table_;
-    // Where each name stands in the table, by folded name.
-    std::unordered_map<std::string, std::size_t> places_;
+    // The code of each name, by folded name.
+    std::unordered_map<std::string, std::uint16_t> codes_;
     std::vector<Material> unsaved_;
     std::string save_error_; // why the file could not be written, the last time
     // The material looked up last. Its first name holds blanks, which no name

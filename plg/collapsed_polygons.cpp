@@ -5,8 +5,8 @@ namespace plg {
 // A polygon collapses when its indices name three different vertices but
 // its points are fewer than three. Most polygons show three different points
 // within their first indices, so the look ends there.
-void CollapsedPolygons::add_polygon(std::span<const VertexIndex> indices) {
-    ++polygons_;
+void CollapsedPolygons::add_polygon(std::span<const VertexIndex> indices, int lines) {
+    polygons_ += lines;
     const Point *first = nullptr, *second = nullptr;
     VertexIndex first_index = -1, second_index = -1;
     bool three_vertices = false;
@@ -32,7 +32,7 @@ void CollapsedPolygons::add_polygon(std::span<const VertexIndex> indices) {
             return; // three distinct points
     }
     if (three_vertices)
-        ++collapsed_;
+        collapsed_ += lines;
 }
 
 std::string CollapsedPolygons::message() const {

@@ -28,8 +28,9 @@ class CollapsedPolygons {
     void add_vertex(std::int32_t x, std::int32_t y, std::int32_t z) {
         points_.push_back({x, y, z});
     }
-    // A polygon by its 0-based indices into the vertices added so far.
-    void add_polygon(std::span<const VertexIndex> indices);
+    // A polygon by its 0-based indices into the vertices added so far, on
+    // `lines` polygon lines: a polygon written with its twin counts twice.
+    void add_polygon(std::span<const VertexIndex> indices, int lines = 1);
 
     // The polygons collapsed so far.
     int count() const { return collapsed_; }

@@ -214,8 +214,9 @@ PLG_INLINE_NUMBER_READER std::optional<std::int64_t> read_integer(Cursor &in) {
 }
 
 // The low 16 bits of a number, as a signed 16-bit value.
-inline std::int16_t low16(std::uint64_t v) { return static_cast<std::int16_t>(v & 0xFFFF); }
-inline std::int16_t low16(std::int64_t v) { return low16(static_cast<std::uint64_t>(v)); }
+inline std::int16_t low16(std::int64_t v) {
+    return static_cast<std::int16_t>(static_cast<std::uint64_t>(v) & 0xFFFFu);
+}
 // The low 16 bits of a number, read unsigned: 0 to 65,535.
 constexpr std::int32_t low16_unsigned(std::int64_t v) {
     return static_cast<std::int32_t>(static_cast<std::uint64_t>(v) & 0xFFFFu);

@@ -6,30 +6,25 @@ namespace plg {
 
 namespace {
 
-// A blank and a vertex count: at most 12 characters.
-char *put_count(char *at, int vertex_count) {
+// A blank and a number of a polygon line, its vertex count or an index: at
+// most 12 characters.
+constexpr std::size_t number_room = 12;
+char *put_number(char *at, std::int32_t number) {
     *at++ = ' ';
-    return std::to_chars(at, at + 11, vertex_count).ptr;
-}
-
-// A blank and an index: at most 12 characters.
-constexpr std::size_t index_room = 12;
-char *put_index(char *at, VertexIndex index) {
-    *at++ = ' ';
-    return std::to_chars(at, at + 11, index).ptr;
+    return std::to_chars(at, at + number_room - 1, number).ptr;
 }
 
 // The indices, in the given order; the line as a whole when it fits the
 // writer's room, which it does but for polygons of hundreds of vertices.
 void write_indices(TextWriter &out, std::span<const VertexIndex> indices, IndexOrder order) {
-    const bool whole = indices.size() * index_room <= TextWriter::max_room;
-    char *at = whole ? out.room(indices.size() * index_room) : nullptr;
+    const bool whole = indices.size() * number_room <= TextWriter::max_room;
+    char *at = whole ? out.room(indices.size() * number_room) : nullptr;
     auto put = [&](VertexIndex index) {
         if (whole) {
-            at = put_index(at, index);
+            at = put_number(at, index);
         } else {
-            char *room = out.room(index_room);
-            out.commit(put_index(room, index));
+            char *room = out.room(number_room);
+            out.commit(put_number(room, index));
         }
     };
     if (order == IndexOrder::as_listed)
@@ -60,8 +55,8 @@ void write_vertex_line(TextWriter &out, std::int32_t x, std::int32_t y, std::int
 
 void write_polygon_line(TextWriter &out, CodeForm form, std::uint16_t code, int vertex_count,
                         std::span<const VertexIndex> indices, IndexOrder order) {
-    char *at = out.room(longest_written_code + 12);
-    out.commit(put_count(put_surface_code(at, form, code), vertex_count));
+    char *at = out.room(longest_written_code + number_room);
+    out.commit(put_number(put_surface_code(at, form, code), vertex_count));
     write_indices(out, indices, order);
     out.commit(TextWriter::put_line_end(out.room(2)));
 }

@@ -12,7 +12,7 @@
 namespace plg {
 
 // Counts are signed 16-bit numbers: an object holds at most this many vertices
-// and polygon lines.
+// and polygon lines, and a polygon this many vertices.
 constexpr int max_count = 32767;
 
 // What an object's header counts: its vertices and its polygon lines, where

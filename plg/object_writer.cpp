@@ -70,10 +70,11 @@ void ObjectWriter::write_vertex(std::int32_t x, std::int32_t y, std::int32_t z) 
     write_held_object_when_complete();
 }
 
-void ObjectWriter::count_polygon_line(std::span<const VertexIndex> indices) {
+// A polygon and its twin are two lines, and collapse together.
+void ObjectWriter::count_polygon_lines(std::span<const VertexIndex> indices, int lines) {
     if (style_.counts_collapsed_polygons)
-        collapsed_.add_polygon(indices);
-    ++written_.polygon_lines;
+        collapsed_.add_polygon(indices, lines);
+    written_.polygon_lines += lines;
 }
 
 void ObjectWriter::polygon(std::uint16_t code, int vertex_count,
@@ -82,20 +83,20 @@ void ObjectWriter::polygon(std::uint16_t code, int vertex_count,
         held_->add_polygon(code, vertex_count, indices, order);
     else
         write_polygon_line(out_, style_.code_form, code, vertex_count, indices, order);
-    count_polygon_line(indices);
+    count_polygon_lines(indices, 1);
     write_held_object_when_complete();
 }
 
 void ObjectWriter::polygon_and_twin(std::uint16_t code, std::span<const VertexIndex> indices,
                                     IndexOrder order, std::uint16_t twin_code) {
-    if (!held_) {
-        polygon(code, indices, order);
-        polygon(twin_code, indices, opposite(order));
-        return;
+    if (held_) {
+        held_->add_polygon_and_twin(code, indices, order, twin_code);
+    } else {
+        const int count = static_cast<int>(indices.size());
+        write_polygon_line(out_, style_.code_form, code, count, indices, order);
+        write_polygon_line(out_, style_.code_form, twin_code, count, indices, opposite(order));
     }
-    held_->add_polygon_and_twin(code, indices, order, twin_code);
-    count_polygon_line(indices);
-    count_polygon_line(indices);
+    count_polygon_lines(indices, 2);
     write_held_object_when_complete();
 }
 

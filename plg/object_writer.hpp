@@ -128,7 +128,7 @@ class ObjectWriter {
 
   private:
     void write_vertex(std::int32_t x, std::int32_t y, std::int32_t z);
-    void count_polygon_line(std::span<const VertexIndex> indices);
+    void count_polygon_lines(std::span<const VertexIndex> indices, int lines);
     void write_held_object_when_complete();
     [[noreturn, gnu::cold]] void fail_out_of_range(double x, double y, double z) const {
         fail_vertex_out_of_range(style_, name_, written_.vertices + 1, counts_.vertices, x, y, z);

@@ -1,6 +1,7 @@
 #include "plg/plg_reader.hpp"
 
 #include "plg/numbers.hpp"
+#include "plg/object_lines.hpp"
 #include "plg/object_names.hpp"
 #include "plg/plg_lines.hpp"
 
@@ -14,14 +15,12 @@ namespace plg {
 
 namespace {
 
-constexpr int largest_count = 32767;
-
 // The fields of a line: its words. Only as many are kept as a polygon line
 // of the largest count has; the rest are counted, and can be gone through
 // again, so that a line of millions of words costs no more than its length.
 class Fields {
   public:
-    static constexpr std::size_t most_kept = largest_count + 2;
+    static constexpr std::size_t most_kept = max_count + 2;
 
     void split(std::string_view line) {
         items_.clear();
@@ -178,7 +177,7 @@ class Reader {
     }
 
     int checked_count(std::int64_t value, std::string_view text, const char *what) const {
-        if (value < 0 || value > largest_count)
+        if (value < 0 || value > max_count)
             fail(std::string("the header's ") + what + " count " + quoted(text) +
                  " is not 0 to 32767");
         return static_cast<int>(value);
@@ -297,7 +296,7 @@ class Reader {
         Polygon polygon;
         polygon.code = surface_code();
         std::int64_t count = polygon_field(1, "the vertex count");
-        if (count < 0 || count > largest_count)
+        if (count < 0 || count > max_count)
             fail("the vertex count " + quoted(fields_[1]) + " of polygon " +
                  std::to_string(number) + " is not 0 to 32767");
         const bool kept = number < object.announced_polygons;

@@ -36,8 +36,6 @@ sigset_t sent_ending_signals() {
     return set;
 }
 
-void catch_ending_signal(int sig);
-
 // Safe in a signal handler.
 void clean_up() noexcept {
     if (const int fd = terminal_fd.load(); fd >= 0)

@@ -23,9 +23,8 @@ struct ByuHeader {
     std::int64_t polygons = 0;
 };
 
-// Options come first (any whose second character is 'd' asks for
-// double-sided output, the others are reported and ignored), then an optional
-// scale and an optional object name.
+// Options come first ("-d" asks for double-sided output, any other is
+// reported and ignored), then an optional scale and an optional object name.
 constexpr plg::FilterUsage usage{
     "wickam", "a Movie.BYU object", "wickam [-d] [scale [name]] < in.byu > out.plg",
     "Converts a Movie.BYU object on standard input into one PLG object on standard output.\n"

@@ -269,6 +269,29 @@ TEST(MaterialSurfaceCode, AnswersNotSavedAreTriedAgain) {
     EXPECT_EQ(s.materials.save_unsaved_materials(), Saved::all);
 }
 
+// The table bounds the names by itself: a run whose answers cannot be saved
+// still ends at the hundredth, keeping the ninety-ninth.
+TEST(MaterialSurfaceCode, TheHundredthNameEndsTheRunAlsoWhenNoAnswerCanBeSaved) {
+    std::string def;
+    for (int i = 0; i < 98; ++i)
+        def += "M" + std::to_string(i) + " " + std::to_string(i) + "\n";
+    Session s("f\n1\nf\n2\n");
+    s.load(def);
+    std::filesystem::remove_all(s.folder.path);
+    EXPECT_EQ(s.materials.material_surface_code("NINETY_NINTH"), 1);
+    EXPECT_EQ(s.materials.size(), 99u);
+    try {
+        s.materials.material_surface_code("HUNDREDTH");
+        ADD_FAILURE() << "the hundredth name did not end the run";
+    } catch (const plg::RunFailure &ended) {
+        EXPECT_EQ(ended.status, 1);
+        EXPECT_EQ(ended.message, "KerWham!\a Oh no! Repent!\a The end is near!\a"
+                                 "You have tried to make more than 100 materials!");
+    }
+    EXPECT_EQ(s.materials.size(), 99u);
+    std::filesystem::create_directory(s.folder.path);
+}
+
 // A name that would begin a comment line is saved so that it reads back, and
 // looked up by the same rule, so it is asked once.
 TEST(MaterialName, ReadsBackFromMaterialDef) {
