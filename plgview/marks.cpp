@@ -1,23 +1,16 @@
 #include "plgview/marks.hpp"
 
+#include "plg/object_faults.hpp"
 #include "plg/polygon_geometry.hpp"
 
 #include <algorithm>
 
 namespace plgview {
 
-namespace {
-
-bool names_a_vertex(const plg::Object &object, std::int64_t index) {
-    return index >= 0 && static_cast<std::size_t>(index) < object.vertices.size();
-}
-
-} // namespace
-
 bool can_be_filled(const plg::Object &object, const plg::Polygon &polygon) {
     const auto indices = object.indices_of(polygon);
     if (!std::all_of(indices.begin(), indices.end(),
-                     [&](std::int64_t i) { return names_a_vertex(object, i); }))
+                     [&](std::int64_t i) { return plg::names_a_vertex_of(object, i); }))
         return false;
     const std::vector<plg::Corner> corners = plg::outline_of(object, polygon);
     return corners.size() >= 3 && !plg::newell_normal(corners).is_zero();
@@ -32,7 +25,7 @@ std::vector<std::size_t> marked_points(const plg::Object &object, const Marks &m
         if (p >= object.polygons.size() || can_be_filled(object, object.polygons[p]))
             continue;
         for (std::int64_t index : object.indices_of(object.polygons[p]))
-            if (names_a_vertex(object, index))
+            if (plg::names_a_vertex_of(object, index))
                 points.push_back(static_cast<std::size_t>(index));
     }
     std::sort(points.begin(), points.end());

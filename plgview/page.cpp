@@ -7,6 +7,7 @@
 #include "plgview/report.hpp"
 #include "plgview/shapes.hpp"
 
+#include "plg/object_faults.hpp"
 #include "plg/replacing_file.hpp"
 #include "plg/text_output.hpp"
 
@@ -177,7 +178,7 @@ void put_object(JsonText &json, const plg::Object &object, const ObjectShape &sh
 Numbers corners_named(const plg::Object &object, std::size_t polygon) {
     Numbers corners;
     for (std::int64_t index : object.indices_of(object.polygons[polygon]))
-        if (index >= 0 && static_cast<std::size_t>(index) < object.vertices.size())
+        if (plg::names_a_vertex_of(object, index))
             corners.push_back(static_cast<std::uint32_t>(index));
     std::sort(corners.begin(), corners.end());
     corners.erase(std::unique(corners.begin(), corners.end()), corners.end());

@@ -1,5 +1,7 @@
 #include "plgview/shapes.hpp"
 
+#include "plg/object_faults.hpp"
+
 #include <algorithm>
 
 namespace plgview {
@@ -21,9 +23,8 @@ unsigned outline_sides(const plg::Triangle &t, std::size_t n) {
 void add_face(ObjectShape &shape, const plg::Object &object, std::size_t number, bool marked) {
     const plg::Polygon &polygon = object.polygons[number];
     const auto indices = object.indices_of(polygon);
-    if (std::any_of(indices.begin(), indices.end(), [&](std::int64_t i) {
-            return i < 0 || static_cast<std::size_t>(i) >= object.vertices.size();
-        }))
+    if (!std::all_of(indices.begin(), indices.end(),
+                     [&](std::int64_t i) { return plg::names_a_vertex_of(object, i); }))
         return;
     const std::vector<plg::Corner> outline = plg::outline_of(object, polygon);
     const plg::WideVector normal = plg::newell_normal(outline);
