@@ -1,5 +1,7 @@
 #include "plg/orientation.hpp"
 
+#include "plg/polygon_geometry.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -96,24 +98,9 @@ class Outlines {
         }
         while (places_.size() > start + 1 && places_.back() == places_[start])
             places_.pop_back();
-        if (!has_three_places(std::span<const std::uint32_t>(places_).subspan(start)))
+        if (!has_three_places(places_.size() - start,
+                              [&](std::size_t i) { return places_[start + i]; }))
             places_.resize(start);
-    }
-
-    static bool has_three_places(std::span<const std::uint32_t> outline) {
-        if (outline.empty())
-            return false;
-        const std::uint32_t first = outline[0];
-        std::size_t i = 1;
-        while (i < outline.size() && outline[i] == first)
-            ++i;
-        if (i == outline.size())
-            return false;
-        const std::uint32_t second = outline[i];
-        for (; i < outline.size(); ++i)
-            if (outline[i] != first && outline[i] != second)
-                return true;
-        return false;
     }
 
     const Object &object_;
