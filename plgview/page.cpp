@@ -228,11 +228,8 @@ void put_problems(JsonText &json, const std::vector<plg::Object> &objects,
 }
 
 std::string data_of(const std::string &file, const std::vector<plg::Object> &objects,
-                    const std::vector<Findings> &findings, const PageSettings &settings) {
-    std::vector<Marks> marks;
-    for (const Findings &f : findings)
-        marks.push_back(f.marks);
-    const std::vector<ObjectShape> shapes = shapes_of(objects, marks);
+                    const std::vector<ObjectShape> &shapes, const std::vector<Findings> &findings,
+                    const PageSettings &settings) {
     const PictureSettings &picture = settings.picture;
     JsonText json;
     json.begin_object().key("file").string(file);
@@ -276,7 +273,8 @@ std::string html_text(std::string_view text) {
 } // namespace
 
 std::string page_of(const std::string &file, const std::vector<plg::Object> &objects,
-                    const std::vector<Findings> &findings, const PageSettings &settings) {
+                    const std::vector<ObjectShape> &shapes, const std::vector<Findings> &findings,
+                    const PageSettings &settings) {
     std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                        // Nothing may be fetched: the page holds all it shows.
                        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
@@ -287,7 +285,7 @@ std::string page_of(const std::string &file, const std::vector<plg::Object> &obj
     page += "</style>\n</head>\n<body>\n";
     page += page_body;
     page += "<script type=\"application/json\" id=\"plgview-data\">";
-    page += data_of(file, objects, findings, settings);
+    page += data_of(file, objects, shapes, findings, settings);
     page += "</script>\n<script>\n";
     page += page_script;
     page += "</script>\n</body>\n</html>\n";
