@@ -7,6 +7,7 @@
 #include "plgview/page.hpp"
 #include "plgview/picture.hpp"
 #include "plgview/problems.hpp"
+#include "plgview/shapes.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             findings.push_back(plgview::examine_object(object, kept));
             marks.push_back(findings.back().marks);
         }
-        plgview::draw_picture(objects, settings, marks);
-        plgview::page_of("fuzz.plg", objects, findings, {settings, true, 5});
+        const std::vector<plgview::ObjectShape> shapes = plgview::shapes_of(objects, marks);
+        plgview::draw_shapes(shapes, settings);
+        plgview::page_of("fuzz.plg", objects, shapes, findings, {settings, true, 5});
     } catch (const plg::PlgReadError &) {
     }
     return 0;

@@ -1,5 +1,7 @@
 #include "plg/orientation.hpp"
 
+#include "plg/polygon_geometry.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -96,24 +98,9 @@ class Outlines {
         }
         while (places_.size() > start + 1 && places_.back() == places_[start])
             places_.pop_back();
-        if (!has_three_places(std::span<const std::uint32_t>(places_).subspan(start)))
+        if (!has_three_places(places_.size() - start,
+                              [&](std::size_t i) { return places_[start + i]; }))
             places_.resize(start);
-    }
-
-    static bool has_three_places(std::span<const std::uint32_t> outline) {
-        if (outline.empty())
-            return false;
-        const std::uint32_t first = outline[0];
-        std::size_t i = 1;
-        while (i < outline.size() && outline[i] == first)
-            ++i;
-        if (i == outline.size())
-            return false;
-        const std::uint32_t second = outline[i];
-        for (; i < outline.size(); ++i)
-            if (outline[i] != first && outline[i] != second)
-                return true;
-        return false;
     }
 
     const Object &object_;
@@ -256,9 +243,8 @@ Graph graph_of(const Outlines &outlines) {
 // polygons agree with its first one.
 struct WalkedPart {
     std::vector<std::size_t> polygons;
-    std::size_t same_direction_edges = 0; // each counted once
-    std::size_t first_same_direction_polygon = SIZE_MAX;
-    std::vector<std::size_t> same_direction_polygons;
+    std::size_t same_direction_edges = 0;             // each counted once
+    std::vector<std::size_t> same_direction_polygons; // in order
     bool can_agree = true;
 };
 
@@ -296,8 +282,6 @@ class PartWalker {
                 const std::size_t q = join.neighbour;
                 if (join.same_direction && p < q) {
                     ++part.same_direction_edges;
-                    part.first_same_direction_polygon =
-                        std::min(part.first_same_direction_polygon, p);
                     part.same_direction_polygons.insert(part.same_direction_polygons.end(), {p, q});
                 }
                 // To agree, neighbours go along their edge in opposite directions.
@@ -479,7 +463,7 @@ WindingAnalysis analyse_winding(const Object &object) {
         part.open_edges = walk.open_edges[i].size();
         part.inconsistent_edges = walked.same_direction_edges;
         if (part.inconsistent_edges > 0) {
-            part.first_inconsistent_polygon = walked.first_same_direction_polygon;
+            part.first_inconsistent_polygon = walked.same_direction_polygons.front();
             part.inconsistent_polygons = walked.same_direction_polygons;
             part.facing = Facing::inconsistent;
         } else {

@@ -31,6 +31,23 @@ std::vector<Corner> outline_of(const Object &object, const Polygon &polygon);
 // How many different places the corners stand at.
 std::size_t distinct_places(std::span<const Corner> corners);
 
+// True when the places of a polygon's `count` corners (`place_of(i)` the
+// place of corner i, or a number that stands for it, compared with ==) are
+// three different ones or more: a polygon at fewer cannot be drawn. Most
+// polygons show three within their first corners, so the look ends there.
+template <class PlaceOf> bool has_three_places(std::size_t count, PlaceOf place_of) {
+    std::size_t i = 1;
+    while (i < count && place_of(i) == place_of(0))
+        ++i;
+    if (i >= count)
+        return false;
+    const auto &second = place_of(i);
+    for (; i < count; ++i)
+        if (!(place_of(i) == place_of(0)) && !(place_of(i) == second))
+            return true;
+    return false;
+}
+
 // The normal of Newell's method, exact: twice the area of the outline
 // projected on each axis plane. It points to the side from which the corners
 // go round counter-clockwise in a right-handed frame; it is zero when the

@@ -1,5 +1,7 @@
 #include "plgfit/cleaning.hpp"
 
+#include "plg/polygon_geometry.hpp"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -11,19 +13,9 @@ namespace {
 // renderer cannot draw it.
 bool is_degenerate(const plg::Object &object, const plg::Polygon &polygon) {
     const std::span<const std::int64_t> indices = object.indices_of(polygon);
-    auto place = [&](std::size_t i) -> const plg::Vertex & {
+    return !plg::has_three_places(indices.size(), [&](std::size_t i) -> const plg::Vertex & {
         return object.vertices[static_cast<std::size_t>(indices[i])];
-    };
-    std::size_t i = 1;
-    while (i < indices.size() && place(i) == place(0))
-        ++i;
-    if (i >= indices.size())
-        return true;
-    const plg::Vertex &second = place(i);
-    for (; i < indices.size(); ++i)
-        if (!(place(i) == place(0)) && !(place(i) == second))
-            return false;
-    return true;
+    });
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "plg/plg_object.hpp"
+#include "plg/polygon_geometry.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace plgview {
@@ -16,8 +18,15 @@ struct Marks {
     std::vector<std::size_t> vertices;
 };
 
-// True when the polygon can be filled: every index names a vertex, and its
-// corners span an area.
+// The outline of a polygon that can be filled, and its normal: every index
+// names a vertex, and its corners span an area. None for any other polygon.
+struct FilledOutline {
+    std::vector<plg::Corner> corners;
+    plg::WideVector normal;
+};
+std::optional<FilledOutline> filled_outline(const plg::Object &object, const plg::Polygon &polygon);
+
+// True when the polygon can be filled.
 bool can_be_filled(const plg::Object &object, const plg::Polygon &polygon);
 
 // The vertices of an object drawn as squares: the marked vertices, and the

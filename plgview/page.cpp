@@ -7,6 +7,7 @@
 #include "plgview/report.hpp"
 #include "plgview/shapes.hpp"
 
+#include "plg/object_faults.hpp"
 #include "plg/replacing_file.hpp"
 #include "plg/text_output.hpp"
 
@@ -177,7 +178,7 @@ void put_object(JsonText &json, const plg::Object &object, const ObjectShape &sh
 Numbers corners_named(const plg::Object &object, std::size_t polygon) {
     Numbers corners;
     for (std::int64_t index : object.indices_of(object.polygons[polygon]))
-        if (index >= 0 && static_cast<std::size_t>(index) < object.vertices.size())
+        if (plg::names_a_vertex_of(object, index))
             corners.push_back(static_cast<std::uint32_t>(index));
     std::sort(corners.begin(), corners.end());
     corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
@@ -227,11 +228,8 @@ void put_problems(JsonText &json, const std::vector<plg::Object> &objects,
 }
 
 std::string data_of(const std::string &file, const std::vector<plg::Object> &objects,
-                    const std::vector<Findings> &findings, const PageSettings &settings) {
-    std::vector<Marks> marks;
-    for (const Findings &f : findings)
-        marks.push_back(f.marks);
-    const std::vector<ObjectShape> shapes = shapes_of(objects, marks);
+                    const std::vector<ObjectShape> &shapes, const std::vector<Findings> &findings,
+                    const PageSettings &settings) {
     const PictureSettings &picture = settings.picture;
     JsonText json;
     json.begin_object().key("file").string(file);
@@ -275,7 +273,8 @@ std::string html_text(std::string_view text) {
 } // namespace
 
 std::string page_of(const std::string &file, const std::vector<plg::Object> &objects,
-                    const std::vector<Findings> &findings, const PageSettings &settings) {
+                    const std::vector<ObjectShape> &shapes, const std::vector<Findings> &findings,
+                    const PageSettings &settings) {
     std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                        // Nothing may be fetched: the page holds all it shows.
                        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
@@ -286,7 +285,7 @@ std::string page_of(const std::string &file, const std::vector<plg::Object> &obj
     page += "</style>\n</head>\n<body>\n";
     page += page_body;
     page += "<script type=\"application/json\" id=\"plgview-data\">";
-    page += data_of(file, objects, findings, settings);
+    page += data_of(file, objects, shapes, findings, settings);
     page += "</script>\n<script>\n";
     page += page_script;
     page += "</script>\n</body>\n</html>\n";

@@ -15,6 +15,7 @@
 #include "plg/plg_object.hpp"
 #include "plgview/picture.hpp"
 #include "plgview/problems.hpp"
+#include "plgview/shapes.hpp"
 
 #include <cstddef>
 #include <string>
@@ -30,10 +31,12 @@ struct PageSettings {
     std::size_t max_problems = 100; // listed; the counts count all
 };
 
-// The whole page for a file's objects and what was found in each (by the
+// The whole page for a file's objects, their shapes with every mark of
+// `findings` (the page can hide them), and what was found in each (by the
 // objects' order); `file` is the name problems are reported under.
 std::string page_of(const std::string &file, const std::vector<plg::Object> &objects,
-                    const std::vector<Findings> &findings, const PageSettings &settings);
+                    const std::vector<ObjectShape> &shapes, const std::vector<Findings> &findings,
+                    const PageSettings &settings);
 
 // Writes the page to `path` under a temporary name beside it and renames it
 // into place only when complete. False, with `error` set, on failure.

@@ -246,7 +246,10 @@ std::vector<Panel> panels_of(const PictureSettings &settings) {
 
 Image draw_picture(const std::vector<plg::Object> &objects, const PictureSettings &settings,
                    std::span<const Marks> marks) {
-    const std::vector<ObjectShape> shapes = shapes_of(objects, marks);
+    return draw_shapes(shapes_of(objects, marks), settings);
+}
+
+Image draw_shapes(const std::vector<ObjectShape> &shapes, const PictureSettings &settings) {
     Image image(settings.size, settings.size, background_colour);
     const std::vector<Panel> panels = panels_of(settings);
     for (const Panel &panel : panels)

@@ -19,6 +19,8 @@
 
 namespace plgview {
 
+struct ObjectShape;
+
 struct PictureSettings {
     View view = View::iso;
     // A direction to look from instead of the view, and its label.
@@ -54,5 +56,9 @@ int mark_radius(int panel_size);
 // that names no vertex, or without area, are not filled.
 Image draw_picture(const std::vector<plg::Object> &objects, const PictureSettings &settings,
                    std::span<const Marks> marks = {});
+
+// The same from the objects' shapes (shapes.hpp), where they are made once
+// for the page too.
+Image draw_shapes(const std::vector<ObjectShape> &shapes, const PictureSettings &settings);
 
 } // namespace plgview

@@ -6,6 +6,7 @@
 #include "plgview/png_file.hpp"
 #include "plgview/problems.hpp"
 #include "plgview/report.hpp"
+#include "plgview/shapes.hpp"
 
 #include "plg/command_line.hpp"
 #include "plg/plg_reader.hpp"
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace plgview {
 
@@ -85,12 +87,21 @@ void view(const Options &options, plg::TextReader &in, plg::Streams streams) {
         problems = problems || findings.back().counts.total() > 0;
     }
     report(objects, findings, options, name, streams.out);
-    if (!options.picture.empty()) {
-        std::vector<Marks> marks;
-        if (options.marks)
+    // The shapes with every mark: what the page holds (it can hide the
+    // marks), and what the picture draws when they are on. Made once.
+    std::optional<std::vector<ObjectShape>> marked;
+    const auto marked_shapes = [&]() -> const std::vector<ObjectShape> & {
+        if (!marked) {
+            std::vector<Marks> marks;
             for (const Findings &f : findings)
                 marks.push_back(f.marks);
-        const Image image = draw_picture(objects, options.picture_settings, marks);
+            marked = shapes_of(objects, marks);
+        }
+        return *marked;
+    };
+    if (!options.picture.empty()) {
+        const Image image = options.marks ? draw_shapes(marked_shapes(), options.picture_settings)
+                                          : draw_picture(objects, options.picture_settings);
         std::string error;
         if (!write_png_file(image, options.picture, error))
             fail(plg::status_output_failed, "could not write " + options.picture + ": " + error);
@@ -98,7 +109,8 @@ void view(const Options &options, plg::TextReader &in, plg::Streams streams) {
     if (!options.page.empty()) {
         const PageSettings settings{options.picture_settings, options.marks, options.max_problems};
         std::string error;
-        if (!write_page_file(page_of(name, objects, findings, settings), options.page, error))
+        if (!write_page_file(page_of(name, objects, marked_shapes(), findings, settings),
+                             options.page, error))
             fail(plg::status_output_failed, "could not write " + options.page + ": " + error);
     }
     if (problems)

@@ -1,7 +1,5 @@
 #include "plgview/shapes.hpp"
 
-#include <algorithm>
-
 namespace plgview {
 
 namespace {
@@ -20,15 +18,11 @@ unsigned outline_sides(const plg::Triangle &t, std::size_t n) {
 
 void add_face(ObjectShape &shape, const plg::Object &object, std::size_t number, bool marked) {
     const plg::Polygon &polygon = object.polygons[number];
-    const auto indices = object.indices_of(polygon);
-    if (std::any_of(indices.begin(), indices.end(), [&](std::int64_t i) {
-            return i < 0 || static_cast<std::size_t>(i) >= object.vertices.size();
-        }))
+    const std::optional<FilledOutline> filled = filled_outline(object, polygon);
+    if (!filled)
         return;
-    const std::vector<plg::Corner> outline = plg::outline_of(object, polygon);
-    const plg::WideVector normal = plg::newell_normal(outline);
-    if (outline.size() < 3 || normal.is_zero())
-        return;
+    const std::vector<plg::Corner> &outline = filled->corners;
+    const plg::WideVector &normal = filled->normal;
     Face face;
     face.polygon = number;
     face.code = polygon.code;

@@ -513,6 +513,19 @@ TEST(Picture, EdgesOutlineEachPolygonButNotItsTriangles) {
               0);
 }
 
+// A marked polygon that cannot be filled is shown by its corners, whether an
+// index names no vertex or its corners lie on one line; one that can be
+// filled is not.
+TEST(Picture, MarkedPolygonsThatCannotBeFilledShowTheirCorners) {
+    plg::Object object = cube();
+    object.vertices.push_back({0, -100, -100}); // 8, between vertices 0 and 1
+    add_polygon(object, 0x3F, {0, 8, 1});       // 6: no area
+    add_polygon(object, 0x3F, {2, 3, 99});      // 7: names no vertex
+    EXPECT_EQ(plgview::marked_points(object, {{6}, {}}), (std::vector<std::size_t>{0, 1, 8}));
+    EXPECT_EQ(plgview::marked_points(object, {{7}, {}}), (std::vector<std::size_t>{2, 3}));
+    EXPECT_EQ(plgview::marked_points(object, {{1}, {}}), (std::vector<std::size_t>{}));
+}
+
 TEST(Picture, MarksInTheSignalColour) {
     plg::Object object = cube();
     add_polygon(object, 0x3F, {0, 1, 99});   // names no vertex: its corners are marked
