@@ -1,12 +1,10 @@
 #include "plg/object_faults.hpp"
 
+#include "plg/counted.hpp"
+
 namespace plg {
 
 namespace {
-
-std::string counted(std::size_t n, const char *singular, const char *plural) {
-    return std::to_string(n) + " " + (n == 1 ? singular : plural);
-}
 
 std::string polygon_name(std::size_t polygon) { return "polygon " + std::to_string(polygon); }
 

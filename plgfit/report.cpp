@@ -1,5 +1,6 @@
 #include "plgfit/report.hpp"
 
+#include "plg/counted.hpp"
 #include "plg/object_names.hpp"
 
 #include <charconv>
@@ -7,10 +8,6 @@
 namespace plgfit {
 
 namespace {
-
-std::string counted(std::size_t n, const char *singular, const char *plural) {
-    return std::to_string(n) + " " + (n == 1 ? singular : plural);
-}
 
 // Three significant digits: 0.00843, 1.2e-05, 0.
 std::string short_real(double value) {
@@ -33,17 +30,17 @@ const char *why_missed(const ObjectReport &report) {
 
 void write_report(plg::TextWriter &err, const ObjectReport &report) {
     err << "plgfit: " << plg::readable_object_name(report.name) << ": "
-        << counted(report.polygons_before, "polygon", "polygons") << ", "
-        << counted(report.vertices_before, "vertex", "vertices") << " -> "
-        << counted(report.polygons_after, "polygon", "polygons") << ", "
-        << counted(report.vertices_after, "vertex", "vertices") << "; "
+        << plg::counted(report.polygons_before, "polygon", "polygons") << ", "
+        << plg::counted(report.vertices_before, "vertex", "vertices") << " -> "
+        << plg::counted(report.polygons_after, "polygon", "polygons") << ", "
+        << plg::counted(report.vertices_after, "vertex", "vertices") << "; "
         << std::to_string(report.turned) << " turned, " << std::to_string(report.dropped)
-        << " dropped, " << counted(report.unoriented_parts, "part", "parts")
+        << " dropped, " << plg::counted(report.unoriented_parts, "part", "parts")
         << " unoriented, error " << short_real(report.error);
     if (report.seams_moved)
         err << "; the borders between surface codes moved for the budget";
     if (report.missed_budget)
-        err << "; over the budget of " << counted(*report.missed_budget, "polygon", "polygons")
+        err << "; over the budget of " << plg::counted(*report.missed_budget, "polygon", "polygons")
             << ": " << why_missed(report);
     err << '\n';
 }

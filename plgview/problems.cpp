@@ -1,5 +1,6 @@
 #include "plgview/problems.hpp"
 
+#include "plg/counted.hpp"
 #include "plg/object_faults.hpp"
 #include "plg/orientation.hpp"
 #include "plg/polygon_geometry.hpp"
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <concepts>
 #include <numeric>
 #include <span>
 #include <tuple>
@@ -20,11 +20,6 @@ std::string one_decimal(double value) {
     char text[64];
     auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
     return ec == std::errc() ? std::string(text, end) : std::string("?");
-}
-
-template <std::integral Count>
-std::string counted(Count n, const char *singular, const char *plural) {
-    return std::to_string(n) + " " + (n == 1 ? singular : plural);
 }
 
 // How much the projection that drops the normal's longest axis shortens
@@ -204,7 +199,7 @@ class ObjectChecker {
                : part.facing == plg::Facing::inconsistent ? counts.inconsistent
                                                           : counts.undecided);
             const auto the_part = [&part] {
-                return "the part of " + counted(part.polygons.size(), "polygon", "polygons") +
+                return "the part of " + plg::counted(part.polygons.size(), "polygon", "polygons") +
                        " from polygon " + std::to_string(part.polygons.front());
             };
             if (part.facing == plg::Facing::inward) {
@@ -215,7 +210,7 @@ class ObjectChecker {
                 const std::size_t first = part.first_inconsistent_polygon;
                 report_about_polygon(first, ProblemKind::inconsistent_winding, [&] {
                     return the_part() + " has inconsistent winding: " +
-                           counted(part.inconsistent_edges, "edge is", "edges are") +
+                           plg::counted(part.inconsistent_edges, "edge is", "edges are") +
                            " used twice in the same direction, the first by polygon " +
                            std::to_string(first);
                 });

@@ -2,6 +2,7 @@
 
 #include "plgview/colours.hpp"
 
+#include "plg/counted.hpp"
 #include "plg/surface_code.hpp"
 
 #include <algorithm>
@@ -14,18 +15,15 @@ namespace {
 
 const char *const shading_names[] = {"fixed colour", "cosine", "metal", "glass"};
 
-std::string plural(std::size_t n, const char *singular, const char *plural_form) {
-    return std::to_string(n) + " " + (n == 1 ? singular : plural_form);
-}
-
 void write_sizes(ReportWriter &out, const plg::Object &object) {
     std::size_t smaller = 0, triangles = 0, quads = 0, larger = 0;
     for (const plg::Polygon &p : object.polygons) {
         std::size_t n = p.index_count;
         (n < 3 ? smaller : n == 3 ? triangles : n == 4 ? quads : larger) += 1;
     }
-    out << "  polygon sizes: " << plural(triangles, "triangle", "triangles") << ", "
-        << plural(quads, "quad", "quads") << ", " << static_cast<long long>(larger) << " larger";
+    out << "  polygon sizes: " << plg::counted(triangles, "triangle", "triangles") << ", "
+        << plg::counted(quads, "quad", "quads") << ", " << static_cast<long long>(larger)
+        << " larger";
     if (smaller > 0)
         out << ", " << static_cast<long long>(smaller) << " with fewer than three vertices";
     out << '\n';
@@ -120,8 +118,8 @@ void write_parts(ReportWriter &out, const PartCounts &parts) {
             << (parts.open_edges == 1 ? " open edge" : " open edges");
         if (parts.non_manifold_edges > 0)
             out << "; "
-                << plural(parts.non_manifold_edges, "edge of three polygons or more",
-                          "edges of three polygons or more");
+                << plg::counted(parts.non_manifold_edges, "edge of three polygons or more",
+                                "edges of three polygons or more");
     }
     out << '\n';
 }
@@ -131,8 +129,8 @@ void write_parts(ReportWriter &out, const PartCounts &parts) {
 void write_object_summary(ReportWriter &out, const plg::Object &object, const PartCounts &parts) {
     out << "object " << (object.name.empty() ? "(no name)" : object.name) << " (line "
         << static_cast<long long>(object.header_line)
-        << "): " << plural(object.vertices.size(), "vertex", "vertices") << ", "
-        << plural(object.polygons.size(), "polygon", "polygons") << '\n';
+        << "): " << plg::counted(object.vertices.size(), "vertex", "vertices") << ", "
+        << plg::counted(object.polygons.size(), "polygon", "polygons") << '\n';
     write_sizes(out, object);
     write_bounding_box(out, object);
     write_codes(out, object);
@@ -159,8 +157,8 @@ std::string count_words(ProblemKind kind, std::size_t count) {
 }
 
 std::string not_listed_words(std::size_t not_listed, std::size_t max_listed) {
-    return plural(not_listed, "more problem", "more problems") + " not listed (--max-problems " +
-           std::to_string(max_listed) + ")";
+    return plg::counted(not_listed, "more problem", "more problems") +
+           " not listed (--max-problems " + std::to_string(max_listed) + ")";
 }
 
 void write_problems(ReportWriter &out, std::string_view file, const std::vector<Problem> &problems,
