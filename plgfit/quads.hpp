@@ -19,10 +19,11 @@ struct Face {
 
 // The triangles (three corners each in `corners`, a code each in `codes`)
 // with each pair that shares an edge, gone along in opposite directions, has
-// one code and makes a flat convex quad joined into that quad, as the viewer
-// judges flat and convex. A triangle joins the neighbour that makes the
-// flattest quad. The faces come in the order of the triangles, a quad where
-// the first of its two stood.
+// one code and makes a flat convex quad joined into that quad: flat within
+// the viewer's tolerance, and convex with no tolerance at all, so that the
+// viewer finds every quad made here convex. A triangle joins the neighbour
+// that makes the flattest quad. The faces come in the order of the
+// triangles, a quad where the first of its two stood.
 std::vector<Face> joined_into_quads(const std::vector<plg::Vertex> &vertices,
                                     std::span<const std::uint32_t> corners,
                                     std::span<const std::uint16_t> codes);
